@@ -1,0 +1,49 @@
+#ifndef TEMPEX_BASE_CHAINEDHASHTABLE_H
+#define TEMPEX_BASE_CHAINEDHASHTABLE_H
+
+#include "base/OpenHashTable.h"
+
+#include <cstdint>
+
+/// Intrusive chained hash set indexed by the top bits of the hash: a node
+/// of hash h lives in bucket h >> shift. Nodes belong to the user, who
+/// derives them from Node ({next, hash} then payload); the table only links
+/// them. It has no lookup: a user walks buckets[h >> shift] comparing the
+/// stored hash first, then the payload. It doubles when size exceeds
+/// capacity and never shrinks.
+class ChainedHashTable {
+public:
+    using Node = base::HashEntry;
+
+    /// 4096 buckets, capacity 8192, shift 20.
+    ChainedHashTable();
+    /// 2^bits buckets, 1 <= bits <= 28.
+    explicit ChainedHashTable(int bits);
+    ~ChainedHashTable();
+    ChainedHashTable(const ChainedHashTable&) = delete;
+    ChainedHashTable& operator=(const ChainedHashTable&) = delete;
+
+    /// Puts node (not in the table, its hash set) at the head of its bucket;
+    /// doubles the table when size then exceeds capacity. If that doubling
+    /// runs out of memory, the node is taken out again and the table is left
+    /// as it was before the call (std::bad_alloc).
+    void insert(Node* node);
+    /// Unlinks a node that is in the table and clears its next.
+    void remove(Node* node);
+    /// Empties every bucket; the nodes are not touched.
+    void clear();
+    /// Detaches the chain of bucket index and returns its first node (null
+    /// when empty); the chain stays linked through its next fields.
+    Node* takeBucket(int32_t index);
+
+    Node** buckets;      // bucketCount heads
+    int32_t bucketCount; // 2^bits
+    int32_t capacity;    // 2 x bucketCount
+    int32_t shift;       // 32 - bits
+    int32_t size;        // nodes in the table
+
+private:
+    void grow();
+};
+
+#endif
