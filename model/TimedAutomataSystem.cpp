@@ -137,9 +137,10 @@ InstanceRecord* TimedAutomataSystem::addInstance(const std::string& name, Instan
     record->arguments = static_cast<int32_t>(arguments.size());
     record->templ = source->templ;
 
-    // The builder passes exactly one argument per parameter of the source.
+    // The builder passes one argument per free parameter of the source, and
+    // those come first in its parameter frame.
     uint32_t bound = source->parameters.getSize();
-    assert(arguments.size() == bound);
+    assert(arguments.size() <= bound);
     for (uint32_t i = 0; i < arguments.size() && i < bound; ++i) {
         record->mapping[source->parameters[static_cast<int32_t>(i)]] = arguments[i];
     }
