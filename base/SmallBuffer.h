@@ -2,6 +2,7 @@
 #define TEMPEX_BASE_SMALLBUFFER_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
