@@ -241,7 +241,7 @@ bool type_t::is(kind_t kind) const {
     // Prefixes, ranges and the two transparent wrappers all keep the type
     // they qualify in child 0.
     kind_t k = data->kind;
-    if (isPrefixKind(k) || k == RANGE || k == REF || k == LABEL) {
+    if ((isPrefixKind(k) || k == RANGE || k == REF || k == LABEL) && data->size > 0) {
         return data->children[0].type.is(kind);
     }
     return false;
@@ -280,7 +280,7 @@ static bool wraps(kind_t kind) {
 
 type_t type_t::strip() const {
     type_t t = *this;
-    while (t.data && looksThrough(t.data->kind)) {
+    while (t.data && looksThrough(t.data->kind) && t.data->size > 0) {
         t = t.data->children[0].type;
     }
     return t;
@@ -305,7 +305,7 @@ type_t type_t::getArraySize() const {
 
 uint32_t type_t::getRecordSize() const {
     const type_data* n = data;
-    while (n && wraps(n->kind)) {
+    while (n && wraps(n->kind) && n->size > 0) {
         n = n->children[0].type.data;
     }
     return n ? n->size : 0;
