@@ -81,7 +81,8 @@ TEST(Ref, MovesAndConversionsKeepTheCountRight) {
     Ref<Probe> m(std::move(p));
     EXPECT_EQ(m->refcount, 2);
     EXPECT_EQ(p.get(), nullptr);
-    m = std::move(m);
+    Ref<Probe>& same = m;
+    m = std::move(same); // moving onto itself keeps the object
     EXPECT_EQ(m->refcount, 2);
     p = d;
     d = nullptr;
