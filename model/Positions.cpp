@@ -19,7 +19,7 @@ int32_t ErrorRecord::endColumn() const
     return static_cast<int32_t>(static_cast<uint32_t>(endPosition) - end.position);
 }
 
-std::ostream &operator<<(std::ostream &out, const ErrorRecord &error)
+std::ostream& operator<<(std::ostream& out, const ErrorRecord& error)
 {
     out << error.message;
     if (!error.start.path.empty()) {
@@ -38,7 +38,7 @@ void Positions::add(uint32_t position, int32_t offset, int32_t line, std::string
     records.push_back(PositionRecord{position, offset, line, std::move(path)});
 }
 
-const PositionRecord &Positions::find(uint32_t position) const
+const PositionRecord& Positions::find(uint32_t position) const
 {
     if (records.empty()) {
         throw std::logic_error("No positions have been added");
@@ -46,7 +46,7 @@ const PositionRecord &Positions::find(uint32_t position) const
     return find(position, 0, records.size());
 }
 
-const PositionRecord &Positions::find(uint32_t position, size_t lo, size_t hi) const
+const PositionRecord& Positions::find(uint32_t position, size_t lo, size_t hi) const
 {
     assert(lo < hi && hi <= records.size());
     while (lo + 1 < hi) {
@@ -62,7 +62,7 @@ const PositionRecord &Positions::find(uint32_t position, size_t lo, size_t hi) c
 
 void Positions::dump() const
 {
-    for (const PositionRecord &r : records) {
+    for (const PositionRecord& r : records) {
         std::cout << r.position << " " << r.offset << " " << r.line << " " << r.path << "\n";
     }
     std::cout.flush();

@@ -32,7 +32,7 @@ struct ErrorRecord {
 
 // Writes "msg in path at line L column C to line L column C" (the " in path"
 // part only when the start has a path), without a newline.
-std::ostream &operator<<(std::ostream &out, const ErrorRecord &error);
+std::ostream& operator<<(std::ostream& out, const ErrorRecord& error);
 
 // Maps position counter values back to document path, line and column.
 // Each system has its own table, so a table starts from any position; within
@@ -47,10 +47,10 @@ public:
     // The record of the line holding position: the last one not above it, or
     // the first when position precedes all. Throws std::logic_error "No
     // positions have been added" on an empty table.
-    const PositionRecord &find(uint32_t position) const;
+    const PositionRecord& find(uint32_t position) const;
 
     // The same search restricted to records [lo, hi); lo < hi <= size().
-    const PositionRecord &find(uint32_t position, size_t lo, size_t hi) const;
+    const PositionRecord& find(uint32_t position, size_t lo, size_t hi) const;
 
     size_t size() const { return records.size(); }
     bool empty() const { return records.empty(); }

@@ -165,7 +165,6 @@ void TimedAutomataSystem::beginChanPriority(expression_t channel)
 
 void TimedAutomataSystem::addChanPriority(char separator, expression_t channel)
 {
-    assert(!chanPriorities.empty());
     if (chanPriorities.empty()) {
         throw std::logic_error("Channel priority without a declaration to extend");
     }

@@ -80,9 +80,13 @@ public:
     virtual ~TimedAutomataSystem();
 
     declarations_t& getGlobals() { return globals; }
+    const declarations_t& getGlobals() const { return globals; }
     std::list<TemplateRecord>& getTemplates() { return templates; }
+    const std::list<TemplateRecord>& getTemplates() const { return templates; }
     std::list<InstanceRecord>& getProcesses() { return processes; }
+    const std::list<InstanceRecord>& getProcesses() const { return processes; }
     std::list<ChanPriorityRecord>& getChanPriorities() { return chanPriorities; }
+    const std::list<ChanPriorityRecord>& getChanPriorities() const { return chanPriorities; }
     bool hasPriorities() const { return priorities; }
 
     expression_t getBeforeUpdate() const { return beforeUpdate; }
@@ -130,7 +134,8 @@ public:
     void addProcess(InstanceRecord* instance);
 
     void beginChanPriority(expression_t channel);
-    // Needs a beginChanPriority before; separator is ',' or '<'.
+    // Needs a beginChanPriority before (else std::logic_error); separator
+    // is ',' or '<'.
     void addChanPriority(char separator, expression_t channel);
     void setProcPriority(const std::string& name, int32_t priority);
     // 0 for a process that no priority declaration named.

@@ -237,6 +237,7 @@ TEST(TimedAutomataSystem, Priorities)
 
     TimedAutomataSystem channels;
     expression_t c1 = expression_t::createConstant(1), c2 = expression_t::createConstant(2);
+    EXPECT_THROW(channels.addChanPriority(',', c1), std::logic_error);
     channels.beginChanPriority(c1);
     EXPECT_TRUE(channels.hasPriorities());
     channels.addChanPriority('<', c2);
