@@ -1,0 +1,769 @@
+#include "dbm/mingraph.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/SmallBuffer.h"
+#include "dbm/dbm.h"
+
+namespace dbm {
+
+namespace {
+
+// Header bits.
+constexpr uint32_t kDimensionMask = 0xffff;
+constexpr uint32_t kSixteenBit = 0x10000;
+constexpr uint32_t kCouples = 0x20000;
+constexpr uint32_t kMinimal = 0x40000;
+constexpr uint32_t kCountWord = 0x200000;
+constexpr uint32_t kCountShift = 22;
+constexpr uint32_t kWidthShift = 19;
+/// Header of a minimal graph without constraints: the initial zone.
+constexpr uint32_t kInitialZone = kMinimal | kCouples;
+/// Counts from this one on go into the word after the header.
+constexpr uint32_t kHeaderCountLimit = 1024;
+/// The 16-bit stand-in for infinity; 16-bit bounds are used only when every
+/// finite raw folds below it.
+constexpr uint32_t kInfinity16 = 32766;
+
+constexpr const char* kVersionText = "0.1";
+
+// Scratch sized by the dimension: inline up to 64 clocks, on the heap beyond,
+// so that a model with thousands of clocks cannot overflow the stack.
+using BitMatrixBuffer = base::SmallBuffer<uint32_t, 128>;
+using ClockBuffer = base::SmallBuffer<int32_t, 64>;
+using TouchedBuffer = base::SmallBuffer<uint32_t, 2>;
+
+/// Formats, (header >> 16) & 7.
+enum Format : uint32_t {
+    FullCopy32 = 0,
+    FullCopy16 = 1,
+    Invalid2 = 2,
+    Invalid3 = 3,
+    Matrix32 = 4,
+    Matrix16 = 5,
+    Couples32 = 6,
+    Couples16 = 7,
+};
+
+inline uint32_t formatOf(uint32_t header) { return (header >> 16) & 7; }
+
+inline bool testBit(const uint32_t* bits, size_t k) { return (bits[k >> 5] >> (k & 31)) & 1u; }
+inline void setBit(uint32_t* bits, size_t k) { bits[k >> 5] |= 1u << (k & 31); }
+inline void clearBit(uint32_t* bits, size_t k) { bits[k >> 5] &= ~(1u << (k & 31)); }
+
+/// Bound of the path of two finite bounds, exact (no wrap-around), for
+/// comparisons only.
+inline int64_t pathBound(raw_t a, raw_t b) { return int64_t(a) + b - ((a | b) & 1); }
+
+/// r ^ (r >> 31): the magnitude test of 16-bit bounds.
+inline uint32_t fold(raw_t r) { return r < 0 ? ~uint32_t(r) : uint32_t(r); }
+
+inline uint32_t halfOf(raw_t r) { return uint32_t(r) & 0xffffu; }
+inline raw_t signExtend16(uint32_t h) {
+    h &= 0xffffu;
+    return raw_t(h) - ((h & 0x8000u) ? 0x10000 : 0);
+}
+/// A halfword of a full copy: 32766 stands for infinity.
+inline uint32_t fullHalfOf(raw_t r) { return isInfinite(r) ? kInfinity16 : halfOf(r); }
+inline raw_t fullRawOf16(uint32_t h) { return (h & 0xffffu) == kInfinity16 ? rawInfinity : signExtend16(h); }
+
+/// Words of a stored bit matrix (none for dimension 0).
+inline size_t storedMatrixWords(uint32_t dim) { return (size_t(dim) * dim + 31) / 32; }
+
+inline size_t popcount(const uint32_t* bits, size_t words) {
+    size_t n = 0;
+    for (size_t w = 0; w < words; ++w) n += size_t(__builtin_popcount(bits[w]));
+    return n;
+}
+
+[[noreturn]] void invalidEncoding(const char* what) {
+    std::fprintf(stderr, "\033[1;31mTEMPEX %s fatal error: invalid encoded DBM %s\033[0;0m\n", kVersionText, what);
+    std::fflush(stderr);
+    std::_Exit(2);
+}
+
+/// All finite raws of cells 0 .. 2 floor(dim^2 / 2) - 1 fold below 32766
+/// (the last cell, a diagonal one, is left out).
+bool fits16(const raw_t* dbm, uint32_t dim) {
+    size_t cells = size_t(dim) * dim / 2 * 2;
+    uint32_t m = 0;
+    for (size_t k = 0; k < cells; ++k)
+        if (isFinite(dbm[k])) m |= fold(dbm[k]);
+    return m < kInfinity16;
+}
+
+/// Puts 16-bit values into consecutive halfwords, low half first.
+class HalfwordWriter {
+public:
+    explicit HalfwordWriter(encoded_t* p) : p_(p) {}
+    void put(uint32_t h) {
+        if (high_) {
+            *p_++ |= (h & 0xffffu) << 16;
+        } else {
+            *p_ = h & 0xffffu;
+        }
+        high_ = !high_;
+    }
+    /// The word after the last one written (an odd count leaves a zero high half).
+    encoded_t* end() const { return high_ ? p_ + 1 : p_; }
+
+private:
+    encoded_t* p_;
+    bool high_ = false;
+};
+
+/// Where the parts of a minimal-graph encoding lie.
+struct GraphLayout {
+    uint32_t dim;
+    uint32_t count;
+    bool sixteen;
+    bool couples;
+    uint32_t width; // bits per couple index
+    const encoded_t* raws;
+    const encoded_t* graph;
+};
+
+GraphLayout graphLayout(const encoded_t* encoded) {
+    uint32_t header = encoded[0];
+    GraphLayout l;
+    l.dim = header & kDimensionMask;
+    const encoded_t* p = encoded + 1;
+    if (header & kCountWord) {
+        l.count = *p++;
+    } else {
+        l.count = header >> kCountShift;
+    }
+    l.sixteen = (header & kSixteenBit) != 0;
+    l.couples = (header & kCouples) != 0;
+    l.width = 4u << ((header >> kWidthShift) & 3);
+    l.raws = p;
+    l.graph = p + (l.sixteen ? (size_t(l.count) + 1) / 2 : size_t(l.count));
+    return l;
+}
+
+inline raw_t storedRaw(const GraphLayout& l, uint32_t k) {
+    if (!l.sixteen) return raw_t(l.raws[k]);
+    uint32_t w = l.raws[k >> 1];
+    return signExtend16((k & 1) ? w >> 16 : w);
+}
+
+/// Calls f(i, j, raw) for each stored constraint in stored order while f
+/// returns true.
+template <typename F>
+void forEachStored(const GraphLayout& l, F f) {
+    if (l.count == 0) return;
+    uint32_t k = 0;
+    if (!l.couples) {
+        const size_t words = storedMatrixWords(l.dim);
+        for (size_t w = 0; w < words; ++w) {
+            for (uint32_t b = l.graph[w]; b != 0; b &= b - 1) {
+                size_t cellIndex = w * 32 + size_t(__builtin_ctz(b));
+                if (!f(uint32_t(cellIndex / l.dim), uint32_t(cellIndex % l.dim), storedRaw(l, k))) return;
+                if (++k == l.count) return;
+            }
+        }
+        return;
+    }
+    if (l.width == 32) { // never written; two words a couple
+        for (; k < l.count; ++k)
+            if (!f(l.graph[2 * k], l.graph[2 * k + 1], storedRaw(l, k))) return;
+        return;
+    }
+    const uint32_t shift = 2 * l.width;
+    const uint32_t perWord = 32 / shift;
+    const uint32_t mask = (1u << l.width) - 1;
+    const encoded_t* p = l.graph;
+    uint32_t word = 0;
+    for (; k < l.count; ++k) {
+        if (k % perWord == 0) {
+            word = *p++;
+        } else {
+            word >>= shift;
+        }
+        if (!f(word & mask, (word >> l.width) & mask, storedRaw(l, k))) return;
+    }
+}
+
+/// Gets offset + size words and writes the header; returns the block.
+uint32_t* allocateEncoding(size_t size, uint32_t header, void* context, base::AllocateWords allocate,
+                           size_t offset, encoded_t** encoded) {
+    uint32_t* block = allocate(offset + size, context);
+    *encoded = block + offset;
+    (*encoded)[0] = header;
+    return block;
+}
+
+uint32_t* writeSingleHeader(uint32_t header, void* context, base::AllocateWords allocate, size_t offset) {
+    encoded_t* e;
+    return allocateEncoding(1, header, context, allocate, offset, &e);
+}
+
+/// Every cell but the diagonal, row-major: format 0, or 1 when sixteen.
+uint32_t* writeFullCopy(const raw_t* dbm, uint32_t dim, bool sixteen, void* context, base::AllocateWords allocate,
+                        size_t offset) {
+    size_t cells = size_t(dim) * (dim - 1);
+    encoded_t* e;
+    uint32_t* block = allocateEncoding(1 + (sixteen ? cells / 2 : cells), dim | (sixteen ? kSixteenBit : 0), context,
+                                       allocate, offset, &e);
+    if (sixteen) {
+        HalfwordWriter out(e + 1);
+        for (uint32_t i = 0; i < dim; ++i)
+            for (uint32_t j = 0; j < dim; ++j)
+                if (i != j) out.put(fullHalfOf(cell(dbm, dim, i, j)));
+    } else {
+        encoded_t* p = e + 1;
+        for (uint32_t i = 0; i < dim; ++i)
+            for (uint32_t j = 0; j < dim; ++j)
+                if (i != j) *p++ = uint32_t(cell(dbm, dim, i, j));
+    }
+    return block;
+}
+
+/// Dimensions 0 to 2, whatever the caller asked for.
+uint32_t* writeSmall(const raw_t* dbm, uint32_t dim, void* context, base::AllocateWords allocate, size_t offset) {
+    if (dim <= 1) return writeSingleHeader(dim, context, allocate, offset);
+    raw_t lower = dbm[1], upper = dbm[2];
+    if (lower == rawLeZero && isInfinite(upper)) return writeSingleHeader(kInitialZone | 2, context, allocate, offset);
+    uint32_t m = 0;
+    if (isFinite(lower)) m |= fold(lower);
+    if (isFinite(upper)) m |= fold(upper);
+    encoded_t* e;
+    if (m >= kInfinity16) {
+        uint32_t* block = allocateEncoding(3, 2, context, allocate, offset, &e);
+        e[1] = uint32_t(lower);
+        e[2] = uint32_t(upper);
+        return block;
+    }
+    uint32_t* block = allocateEncoding(2, 2 | kSixteenBit, context, allocate, offset, &e);
+    e[1] = fullHalfOf(lower) | (fullHalfOf(upper) << 16);
+    return block;
+}
+
+/// The smallest encoding of a minimal graph of n > 0 constraints (dim >= 3,
+/// trivial lower bounds already cleared).
+uint32_t* writeGraphChoice(const raw_t* dbm, uint32_t dim, const uint32_t* bits, uint32_t n, bool allow16,
+                           void* context, base::AllocateWords allocate, size_t offset) {
+    assert(dim >= 3 && n > 0);
+    assert(popcount(bits, bitMatrixWords(dim)) == n);
+    const bool sixteen = allow16 && fits16(dbm, dim);
+    const uint64_t cells = uint64_t(dim) * (dim - 1);
+    const uint64_t rawWords = sixteen ? (uint64_t(n) + 1) >> 1 : n;
+    const uint64_t headerWords = n < kHeaderCountLimit ? 1 : 2;
+    const uint64_t full = sixteen ? cells / 2 + 1 : cells + 1;
+    const uint64_t matrixWords = (uint64_t(dim) * dim + 31) / 32;
+    const uint64_t matrix = rawWords + headerWords + matrixWords;
+    const uint32_t code = dim <= 16 ? 0 : dim <= 256 ? 1 : 2;
+    const uint64_t coupleWords = code == 0 ? (8 * uint64_t(n) + 31) / 32 : code == 1 ? (16 * uint64_t(n) + 31) / 32 : n;
+    const uint64_t couples = rawWords + headerWords + coupleWords;
+
+    bool useCouples;
+    if (full <= matrix) {
+        if (full <= couples) return writeFullCopy(dbm, dim, sixteen, context, allocate, offset);
+        useCouples = true;
+    } else {
+        useCouples = matrix > couples;
+    }
+
+    uint32_t header = dim | kMinimal;
+    if (sixteen) header |= kSixteenBit;
+    if (useCouples) header |= kCouples | (code << kWidthShift);
+    if (n < kHeaderCountLimit) {
+        header |= n << kCountShift;
+    } else {
+        header |= kCountWord;
+    }
+    encoded_t* e;
+    uint32_t* block =
+        allocateEncoding(size_t(useCouples ? couples : matrix), header, context, allocate, offset, &e);
+    encoded_t* p = e + 1;
+    if (n >= kHeaderCountLimit) *p++ = n;
+
+    // The raws of the set bits in cell order; at most n of them, so that the
+    // block is never overrun whatever the bit matrix holds.
+    const size_t words = bitMatrixWords(dim);
+    if (sixteen) {
+        HalfwordWriter out(p);
+        uint32_t k = 0;
+        for (size_t w = 0; w < words && k < n; ++w)
+            for (uint32_t b = bits[w]; b != 0 && k < n; b &= b - 1, ++k)
+                out.put(halfOf(dbm[w * 32 + size_t(__builtin_ctz(b))]));
+        p = out.end();
+    } else {
+        uint32_t k = 0;
+        for (size_t w = 0; w < words && k < n; ++w)
+            for (uint32_t b = bits[w]; b != 0 && k < n; b &= b - 1, ++k)
+                *p++ = uint32_t(dbm[w * 32 + size_t(__builtin_ctz(b))]);
+    }
+
+    if (!useCouples) {
+        std::memcpy(p, bits, matrixWords * sizeof(uint32_t));
+        return block;
+    }
+    const uint32_t width = 4u << code;
+    uint32_t word = 0, shift = 0, k = 0;
+    for (size_t w = 0; w < words && k < n; ++w) {
+        for (uint32_t b = bits[w]; b != 0 && k < n; b &= b - 1, ++k) {
+            size_t cellIndex = w * 32 + size_t(__builtin_ctz(b));
+            uint32_t couple = uint32_t(cellIndex / dim) | (uint32_t(cellIndex % dim) << width);
+            word |= couple << shift;
+            shift += 2 * width;
+            if (shift == 32) {
+                *p++ = word;
+                word = 0;
+                shift = 0;
+            }
+        }
+    }
+    if (shift != 0) *p = word;
+    return block;
+}
+
+/// Writes the reduced minimal graph bits (n constraints) of the matrix.
+uint32_t* writeReducedGraph(const raw_t* dbm, uint32_t dim, const uint32_t* bits, uint32_t n, bool allow16,
+                            void* context, base::AllocateWords allocate, size_t offset) {
+    if (n == 0) return writeSingleHeader(kInitialZone | dim, context, allocate, offset);
+    if (dim <= 2) return writeSmall(dbm, dim, context, allocate, offset);
+    return writeGraphChoice(dbm, dim, bits, n, allow16, context, allocate, offset);
+}
+
+/// Groups the clocks at a fixed distance from each other into classes:
+/// leaders gets the first clock of every class in increasing order, next the
+/// following member of each clock's class (-1 after the last). Returns the
+/// number of leaders.
+uint32_t findClasses(const raw_t* dbm, uint32_t dim, int32_t* leaders, int32_t* next) {
+    std::memset(next, 0, dim * sizeof(int32_t));
+    uint32_t count = 0;
+    for (uint32_t c = 0; c < dim; ++c) {
+        if (next[c] != 0) continue;
+        leaders[count++] = int32_t(c);
+        uint32_t last = c;
+        for (uint32_t j = c + 1; j < dim; ++j) {
+            if (next[j] == 0 && boundValue(cell(dbm, dim, c, j)) + boundValue(cell(dbm, dim, j, c)) == 0) {
+                next[last] = int32_t(j);
+                last = j;
+            }
+        }
+        next[last] = -1;
+    }
+    return count;
+}
+
+/// Stored cell k (row-major, diagonal left out) of a full copy.
+inline raw_t fullStored(const encoded_t* cells, bool sixteen, size_t k) {
+    if (!sixteen) return raw_t(cells[k]);
+    uint32_t w = cells[k >> 1];
+    return fullRawOf16((k & 1) ? w >> 16 : w);
+}
+
+/// Full copies: each cell but the diagonal against the stored one, in
+/// row-major order; f(cell raw, stored raw) returns false to stop.
+template <typename F>
+void forEachFullCell(const raw_t* dbm, uint32_t dim, const encoded_t* encoded, F f) {
+    const encoded_t* cells = encoded + 1;
+    const bool sixteen = (encoded[0] & kSixteenBit) != 0;
+    size_t k = 0;
+    for (uint32_t i = 0; i < dim; ++i)
+        for (uint32_t j = 0; j < dim; ++j)
+            if (i != j && !f(cell(dbm, dim, i, j), fullStored(cells, sixteen, k++))) return;
+}
+
+/// The matrix's reduced minimal graph (bits, n) against a minimal-graph encoding.
+bool equalsGraph(const raw_t* dbm, uint32_t dim, const uint32_t* bits, uint32_t n, const encoded_t* encoded) {
+    const GraphLayout l = graphLayout(encoded);
+    if (l.count != n) return false;
+    if (l.couples) {
+        bool equal = true;
+        forEachStored(l, [&](uint32_t i, uint32_t j, raw_t raw) {
+            equal = i < dim && j < dim && testBit(bits, size_t(i) * dim + j) && cell(dbm, dim, i, j) == raw;
+            return equal;
+        });
+        return equal;
+    }
+    const size_t words = storedMatrixWords(dim);
+    if (std::memcmp(bits, l.graph, words * sizeof(uint32_t)) != 0) return false;
+    uint32_t k = 0;
+    for (size_t w = 0; w < words && k < n; ++w)
+        for (uint32_t b = bits[w]; b != 0 && k < n; b &= b - 1, ++k)
+            if (dbm[w * 32 + size_t(__builtin_ctz(b))] != storedRaw(l, k)) return false;
+    return true;
+}
+
+relation_t relationImpl(const raw_t* dbm, uint32_t dim, const encoded_t* encoded, raw_t* scratch, bool subsetFirst) {
+    const uint32_t header = encoded[0];
+    if (header == 1 || (header & kDimensionMask) != dim) {
+        if (header == 1 && dim == 1 && dbm[0] == rawLeZero) return scratch ? Equal : Subset;
+        return Different;
+    }
+    bool decided = false;
+    int result;
+    switch (formatOf(header)) {
+    case FullCopy32:
+    case FullCopy16:
+        if (scratch) {
+            decided = true;
+            result = Equal;
+            forEachFullCell(dbm, dim, encoded, [&](raw_t mine, raw_t stored) {
+                if (mine > stored) {
+                    result &= Superset;
+                } else if (mine < stored) {
+                    result &= Subset;
+                }
+                return result != Different;
+            });
+        } else {
+            result = Subset;
+            forEachFullCell(dbm, dim, encoded, [&](raw_t mine, raw_t stored) {
+                if (mine > stored) result = Different;
+                return result == Subset;
+            });
+        }
+        break;
+    case Invalid2:
+    case Invalid3: invalidEncoding("to compute relation with");
+    default: {
+        result = Subset;
+        forEachStored(graphLayout(encoded), [&](uint32_t i, uint32_t j, raw_t raw) {
+            raw_t mine = cell(dbm, dim, i, j);
+            if (mine > raw) {
+                result = Different;
+                return false;
+            }
+            if (mine < raw) decided = true;
+            return true;
+        });
+    }
+    }
+    if (!scratch || decided || (subsetFirst && result == Subset)) return relation_t(result);
+    readEncoded(scratch, encoded);
+    return compareZones(dbm, scratch, dim);
+}
+
+} // namespace
+
+// ---- Minimal graphs -------------------------------------------------------
+
+uint32_t analyzeMinimalGraph(const raw_t* dbm, uint32_t dim, uint32_t* bitMatrix) {
+    if (dim <= 1) {
+        bitMatrix[0] = 0;
+        return 0;
+    }
+    if (dim == 2) {
+        // [0][1] is always finite; [1][0] counts when it is.
+        if (isInfinite(dbm[2])) {
+            bitMatrix[0] = 1u << 1;
+            return 1;
+        }
+        bitMatrix[0] = (1u << 1) | (1u << 2);
+        return 2;
+    }
+    return findMinimalGraph(dbm, dim, bitMatrix);
+}
+
+uint32_t findMinimalGraph(const raw_t* dbm, uint32_t dim, uint32_t* bitMatrix) {
+    assert(dim >= 3);
+    const size_t words = bitMatrixWords(dim);
+    std::memset(bitMatrix, 0, words * sizeof(uint32_t));
+    ClockBuffer leaders(dim), next(dim);
+    const uint32_t nLeaders = findClasses(dbm, dim, leaders.data(), next.data());
+
+    // Edges between leaders that no path through a third leader implies;
+    // a path as tight as the edge drops it.
+    for (uint32_t ai = 0; ai < nLeaders; ++ai) {
+        const uint32_t a = uint32_t(leaders[ai]);
+        const raw_t* row = dbm + size_t(a) * dim;
+        for (uint32_t bi = 0; bi < nLeaders; ++bi) {
+            const uint32_t b = uint32_t(leaders[bi]);
+            if (b == a || isInfinite(row[b])) continue;
+            bool implied = false;
+            for (uint32_t ki = 0; ki < nLeaders && !implied; ++ki) {
+                const uint32_t k = uint32_t(leaders[ki]);
+                if (k == a || k == b) continue;
+                const raw_t ak = row[k], kb = cell(dbm, dim, k, b);
+                implied = isFinite(ak) && isFinite(kb) && pathBound(ak, kb) <= row[b];
+            }
+            if (!implied) setBit(bitMatrix, size_t(a) * dim + b);
+        }
+    }
+
+    // Each class of two or more clocks contributes its cycle.
+    for (uint32_t ci = 0; ci < nLeaders; ++ci) {
+        const int32_t c = leaders[ci];
+        if (next[size_t(c)] == -1) continue;
+        int32_t m = c;
+        for (;;) {
+            const int32_t n = next[size_t(m)];
+            const int32_t to = n == -1 ? c : n;
+            setBit(bitMatrix, size_t(m) * dim + size_t(to));
+            if (n == -1) break;
+            m = n;
+        }
+    }
+    return uint32_t(popcount(bitMatrix, words));
+}
+
+uint32_t dropTrivialLowerBounds(const raw_t* dbm, uint32_t dim, uint32_t* bitMatrix, uint32_t count) {
+    for (uint32_t i = 1; i < dim; ++i) {
+        if (dbm[i] > 0 && testBit(bitMatrix, i)) {
+            clearBit(bitMatrix, i);
+            --count;
+        }
+    }
+    return count;
+}
+
+void listGraphCells(const uint32_t* bitMatrix, uint32_t count, uint32_t* out, uint32_t dim) {
+    const size_t words = bitMatrixWords(dim);
+    uint32_t k = 0;
+    for (size_t w = 0; w < words && k < count; ++w) {
+        for (uint32_t b = bitMatrix[w]; b != 0 && k < count; b &= b - 1) {
+            size_t cellIndex = w * 32 + size_t(__builtin_ctz(b));
+            out[k++] = uint32_t(cellIndex / dim) | (uint32_t(cellIndex % dim) << 16);
+        }
+    }
+}
+
+// ---- Writers --------------------------------------------------------------
+
+uint32_t* writeEncoded(const raw_t* dbm, uint32_t dim, bool minimal, bool allow16, void* context,
+                       base::AllocateWords allocate, base::ReleaseWords release, size_t offset) {
+    (void)release;
+    assert(dim <= kDimensionMask);
+    if (dim <= 2) return writeSmall(dbm, dim, context, allocate, offset);
+    if (!minimal) return writeFullCopy(dbm, dim, allow16 && fits16(dbm, dim), context, allocate, offset);
+    BitMatrixBuffer bits(bitMatrixWords(dim));
+    uint32_t n = findMinimalGraph(dbm, dim, bits.data());
+    n = dropTrivialLowerBounds(dbm, dim, bits.data(), n);
+    return writeReducedGraph(dbm, dim, bits.data(), n, allow16, context, allocate, offset);
+}
+
+uint32_t* writeEncodedGraph(const raw_t* dbm, uint32_t dim, uint32_t* bitMatrix, uint32_t count, bool allow16,
+                            void* context, base::AllocateWords allocate, base::ReleaseWords release, size_t offset) {
+    (void)release;
+    assert(dim <= kDimensionMask);
+    if (dim > 1) count = dropTrivialLowerBounds(dbm, dim, bitMatrix, count);
+    return writeReducedGraph(dbm, dim, bitMatrix, count, allow16, context, allocate, offset);
+}
+
+// ---- Encodings ------------------------------------------------------------
+
+uint32_t encodedSize(const encoded_t* encoded) {
+    const uint32_t header = encoded[0];
+    const uint64_t dim = header & kDimensionMask;
+    if (!(header & kMinimal)) {
+        const uint64_t cells = dim * (dim > 0 ? dim - 1 : 0);
+        return uint32_t(1 + ((header & kSixteenBit) ? cells / 2 : cells));
+    }
+    const GraphLayout l = graphLayout(encoded);
+    const uint64_t n = l.count;
+    uint64_t size = 1 + ((header & kCountWord) ? 1 : 0) + (l.sixteen ? (n + 1) / 2 : n);
+    size += l.couples ? (n * 2 * l.width + 31) / 32 : (dim * dim + 31) / 32;
+    return uint32_t(size);
+}
+
+int encodedKindCode(const encoded_t* encoded) {
+    static const int kCodes[8] = {1, 4, 7, 7, 2, 5, 3, 6};
+    return encoded[0] == 1 ? 0 : kCodes[formatOf(encoded[0])];
+}
+
+uint32_t readEncoded(raw_t* out, const encoded_t* encoded) {
+    const uint32_t header = encoded[0];
+    if (header <= 1) {
+        out[0] = rawLeZero;
+        return header;
+    }
+    const uint32_t dim = header & kDimensionMask;
+    switch (formatOf(header)) {
+    case FullCopy32:
+    case FullCopy16: {
+        const encoded_t* cells = encoded + 1;
+        const bool sixteen = (header & kSixteenBit) != 0;
+        size_t k = 0;
+        for (uint32_t i = 0; i < dim; ++i)
+            for (uint32_t j = 0; j < dim; ++j)
+                cell(out, dim, i, j) = i == j ? rawLeZero : fullStored(cells, sixteen, k++);
+        break;
+    }
+    case Invalid2:
+    case Invalid3: invalidEncoding("to read");
+    default: {
+        if (dim == 0) {
+            out[0] = rawLeZero;
+            break;
+        }
+        init(out, dim);
+        TouchedBuffer touched(bitWords(dim));
+        touched.clear();
+        forEachStored(graphLayout(encoded), [&](uint32_t i, uint32_t j, raw_t raw) {
+            assert(i < dim && j < dim);
+            cell(out, dim, i, j) = raw;
+            // A lower bound alone adds no path through its clock.
+            if (i != 0) {
+                setBit(touched.data(), i);
+                setBit(touched.data(), j);
+            }
+            return true;
+        });
+        closureTouched(out, dim, touched.data());
+    }
+    }
+    return dim;
+}
+
+uint32_t readEncodedWithGraph(uint32_t* bitMatrix, const encoded_t* encoded, bool known, raw_t* dbm) {
+    const uint32_t header = encoded[0];
+    if (header <= 1) {
+        bitMatrix[0] = 0;
+        if (!known) dbm[0] = rawLeZero;
+        return 0;
+    }
+    const uint32_t dim = header & kDimensionMask;
+    const uint32_t format = formatOf(header);
+    if (format == Invalid2 || format == Invalid3) invalidEncoding("to read");
+    if (format == FullCopy32 || format == FullCopy16) {
+        if (!known) readEncoded(dbm, encoded);
+        return analyzeMinimalGraph(dbm, dim, bitMatrix);
+    }
+
+    const GraphLayout l = graphLayout(encoded);
+    const size_t words = bitMatrixWords(dim);
+    if (l.couples) {
+        std::memset(bitMatrix, 0, words * sizeof(uint32_t));
+        forEachStored(l, [&](uint32_t i, uint32_t j, raw_t) {
+            setBit(bitMatrix, size_t(i) * dim + j);
+            return true;
+        });
+    } else {
+        std::memcpy(bitMatrix, l.graph, storedMatrixWords(dim) * sizeof(uint32_t));
+    }
+    if (!known) {
+        if (l.couples) {
+            init(dbm, dim);
+            forEachStored(l, [&](uint32_t i, uint32_t j, raw_t raw) {
+                cell(dbm, dim, i, j) = raw;
+                return true;
+            });
+            closure(dbm, dim);
+        } else {
+            readEncoded(dbm, encoded);
+        }
+    }
+    uint32_t count = l.count;
+    if (dim < 2) return count;
+
+    // Give the graph back the trivial lower bounds that the writer dropped.
+    ClockBuffer leaders(dim), next(dim);
+    const uint32_t nLeaders = findClasses(dbm, dim, leaders.data(), next.data());
+    for (uint32_t ci = 1; ci < nLeaders; ++ci) {
+        const uint32_t c = uint32_t(leaders[ci]);
+        if (dbm[c] <= 0 || testBit(bitMatrix, c)) continue;
+        bool implied = false;
+        for (uint32_t ki = 1; ki < nLeaders && !implied; ++ki) {
+            const uint32_t k = uint32_t(leaders[ki]);
+            if (k == c) continue;
+            const raw_t zk = dbm[k], kc = cell(dbm, dim, k, c);
+            implied = isFinite(zk) && isFinite(kc) && pathBound(zk, kc) <= rawLeZero;
+        }
+        if (!implied) {
+            setBit(bitMatrix, c);
+            ++count;
+        }
+    }
+    if (next[0] != -1 && !testBit(bitMatrix, size_t(next[0]))) {
+        setBit(bitMatrix, size_t(next[0]));
+        ++count;
+    }
+    return count;
+}
+
+// ---- Comparison -----------------------------------------------------------
+
+bool isEqualToEncoded(const raw_t* dbm, uint32_t dim, const encoded_t* encoded) {
+    const uint32_t header = encoded[0];
+    if (header == 1) return dim == 1 && dbm[0] == rawLeZero;
+    if ((header & kDimensionMask) != dim) return false;
+    switch (formatOf(header)) {
+    case FullCopy32:
+    case FullCopy16: {
+        bool equal = true;
+        forEachFullCell(dbm, dim, encoded, [&](raw_t mine, raw_t stored) {
+            equal = mine == stored;
+            return equal;
+        });
+        return equal;
+    }
+    case Invalid2:
+    case Invalid3: invalidEncoding("to compare with");
+    default: {
+        if (formatOf(header) == Couples32 && graphLayout(encoded).count == 0) return isInit(dbm, dim);
+        BitMatrixBuffer bits(bitMatrixWords(dim));
+        uint32_t n = analyzeMinimalGraph(dbm, dim, bits.data());
+        n = dropTrivialLowerBounds(dbm, dim, bits.data(), n);
+        return equalsGraph(dbm, dim, bits.data(), n, encoded);
+    }
+    }
+}
+
+bool isEqualToEncodedGraph(const raw_t* dbm, uint32_t dim, uint32_t* bitMatrix, uint32_t* count,
+                           const encoded_t* encoded) {
+    const uint32_t header = encoded[0];
+    if (header == 1) return dim == 1 && dbm[0] == rawLeZero;
+    if ((header & kDimensionMask) != dim) return false;
+    switch (formatOf(header)) {
+    case FullCopy32:
+    case FullCopy16: return isEqualToEncoded(dbm, dim, encoded);
+    case Invalid2:
+    case Invalid3: invalidEncoding("to compare with");
+    default:
+        *count = dropTrivialLowerBounds(dbm, dim, bitMatrix, *count);
+        return equalsGraph(dbm, dim, bitMatrix, *count, encoded);
+    }
+}
+
+bool isEqualByDecoding(const raw_t* dbm, uint32_t dim, const encoded_t* encoded, raw_t* scratch) {
+    if (encodedDimension(encoded) != dim) return false;
+    readEncoded(scratch, encoded);
+    return std::memcmp(dbm, scratch, size_t(dim) * dim * sizeof(raw_t)) == 0;
+}
+
+relation_t relationWithEncoded(const raw_t* dbm, uint32_t dim, const encoded_t* encoded, raw_t* scratch) {
+    return relationImpl(dbm, dim, encoded, scratch, false);
+}
+
+relation_t relationWithEncodedSubsetFirst(const raw_t* dbm, uint32_t dim, const encoded_t* encoded, raw_t* scratch) {
+    return relationImpl(dbm, dim, encoded, scratch, true);
+}
+
+void convexHullWithEncoded(raw_t* dbm, uint32_t dim, const encoded_t* encoded, raw_t* scratch) {
+    if (dim < 2) return;
+    assert(encodedDimension(encoded) == dim);
+    switch (formatOf(encoded[0])) {
+    case FullCopy32:
+    case FullCopy16: {
+        const encoded_t* cells = encoded + 1;
+        const bool sixteen = (encoded[0] & kSixteenBit) != 0;
+        size_t k = 0;
+        for (uint32_t i = 0; i < dim; ++i)
+            for (uint32_t j = 0; j < dim; ++j) {
+                if (i == j) continue;
+                const raw_t stored = fullStored(cells, sixteen, k++);
+                raw_t& c = cell(dbm, dim, i, j);
+                if (stored > c) c = stored;
+            }
+        break;
+    }
+    case Invalid2:
+    case Invalid3: invalidEncoding("to read");
+    default:
+        if (graphLayout(encoded).count == 0) {
+            init(dbm, dim);
+        } else {
+            readEncoded(scratch, encoded);
+            convexHull(dbm, scratch, dim);
+        }
+    }
+}
+
+} // namespace dbm
