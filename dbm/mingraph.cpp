@@ -35,6 +35,7 @@ constexpr const char* kVersionText = "0.1";
 using BitMatrixBuffer = base::SmallBuffer<uint32_t, 128>;
 using ClockBuffer = base::SmallBuffer<int32_t, 64>;
 using TouchedBuffer = base::SmallBuffer<uint32_t, 2>;
+using RawBuffer = base::SmallBuffer<raw_t, 1024>;
 
 /// Formats, (header >> 16) & 7.
 enum Format : uint32_t {
@@ -470,21 +471,25 @@ uint32_t findMinimalGraph(const raw_t* dbm, uint32_t dim, uint32_t* bitMatrix) {
     const uint32_t nLeaders = findClasses(dbm, dim, leaders.data(), next.data());
 
     // Edges between leaders that no path through a third leader implies;
-    // a path as tight as the edge drops it.
-    for (uint32_t ai = 0; ai < nLeaders; ++ai) {
-        const uint32_t a = uint32_t(leaders[ai]);
-        const raw_t* row = dbm + size_t(a) * dim;
-        for (uint32_t bi = 0; bi < nLeaders; ++bi) {
-            const uint32_t b = uint32_t(leaders[bi]);
-            if (b == a || isInfinite(row[b])) continue;
+    // a path as tight as the edge drops it. The inner loop reads the row of
+    // a and the column of b gathered over the leaders, contiguously.
+    const size_t nl = nLeaders;
+    RawBuffer columns(nl * nl), fromA(nl);
+    for (size_t bi = 0; bi < nl; ++bi)
+        for (size_t ki = 0; ki < nl; ++ki)
+            columns[bi * nl + ki] = cell(dbm, dim, uint32_t(leaders[ki]), uint32_t(leaders[bi]));
+    for (size_t ai = 0; ai < nl; ++ai) {
+        const raw_t* row = dbm + size_t(leaders[ai]) * dim;
+        for (size_t ki = 0; ki < nl; ++ki) fromA[ki] = row[leaders[ki]];
+        for (size_t bi = 0; bi < nl; ++bi) {
+            const raw_t ab = fromA[bi];
+            if (bi == ai || isInfinite(ab)) continue;
+            const raw_t* toB = &columns[bi * nl];
             bool implied = false;
-            for (uint32_t ki = 0; ki < nLeaders && !implied; ++ki) {
-                const uint32_t k = uint32_t(leaders[ki]);
-                if (k == a || k == b) continue;
-                const raw_t ak = row[k], kb = cell(dbm, dim, k, b);
-                implied = isFinite(ak) && isFinite(kb) && pathBound(ak, kb) <= row[b];
-            }
-            if (!implied) setBit(bitMatrix, size_t(a) * dim + b);
+            for (size_t ki = 0; ki < nl && !implied; ++ki)
+                implied = ki != ai && ki != bi && isFinite(fromA[ki]) && isFinite(toB[ki]) &&
+                          pathBound(fromA[ki], toB[ki]) <= ab;
+            if (!implied) setBit(bitMatrix, size_t(leaders[ai]) * dim + size_t(leaders[bi]));
         }
     }
 
