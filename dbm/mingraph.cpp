@@ -86,7 +86,8 @@ inline size_t popcount(const uint32_t* bits, size_t words) {
     std::_Exit(2);
 }
 
-/// All finite raws of cells 0 .. 2 floor(dim^2 / 2) - 1 fold below 32766
+/// The OR of the folded finite raws of cells 0 .. 2 floor(dim^2 / 2) - 1 is
+/// below 32766, so each of them fits 16 bits with 32766 left for infinity
 /// (the last cell, a diagonal one, is left out).
 bool fits16(const raw_t* dbm, uint32_t dim) {
     size_t cells = size_t(dim) * dim / 2 * 2;
