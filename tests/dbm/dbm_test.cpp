@@ -322,6 +322,17 @@ TEST(Extrapolation, KnownResults) {
         EXPECT_MATRIX(m, c.expected, 3);
         EXPECT_TRUE(isIncluded(Z.data(), m.data(), 3));
     }
+    // A difference below the negated constant of its column: y >= x + 2 with constant 1 for y.
+    const Matrix apart = zoneOf(3, {diff(1, 2, le(-2))});
+    const Matrix widened = {1, 1, lt(-1), INF, 1, lt(-1), INF, INF, 1};
+    const int32_t max21[3] = {0, 2, 1};
+    Matrix m = apart;
+    extrapolateMaxConstants(m.data(), 3, max21);
+    EXPECT_MATRIX(m, widened, 3);
+    m = apart;
+    extrapolateLowerUpper(m.data(), 3, lower24, upper51);
+    EXPECT_MATRIX(m, widened, 3);
+
     // Constants above every bound change nothing.
     const int32_t big[3] = {0, 10, 10};
     for (auto op : {extrapolateMaxConstants, extrapolateMaxConstantsDiagonal}) {
