@@ -22,8 +22,12 @@ void tearDownPools() {
 
 } // namespace
 
-pool_t& recordPool() { return records; }
-pool_t& nodePool() { return nodes; }
+pool_t& recordPool() {
+    return records;
+}
+pool_t& nodePool() {
+    return nodes;
+}
 
 void pool_t::grow() {
     if (!tearDownRegistered) {

@@ -16,8 +16,7 @@ class pool_t {
 public:
     /// entryWords pointer-sized words per entry (at least 1), perChunk
     /// entries per chunk.
-    constexpr pool_t(size_t entryWords, size_t perChunk) noexcept
-        : entryWords_(entryWords), perChunk_(perChunk) {}
+    constexpr pool_t(size_t entryWords, size_t perChunk) noexcept : entryWords_(entryWords), perChunk_(perChunk) {}
     pool_t(const pool_t&) = delete;
     pool_t& operator=(const pool_t&) = delete;
 

@@ -23,20 +23,27 @@ const char* const dimensionTooLarge = "zone dimension exceeds 32767 clocks";
 constexpr size_t inlineWords = 32;
 constexpr size_t inlineClocks = 64;
 
-inline size_t cellCount(uint32_t dim) { return size_t(dim) * dim; }
+inline size_t cellCount(uint32_t dim) {
+    return size_t(dim) * dim;
+}
 
 inline void copyMatrix(raw_t* dst, const raw_t* src, uint32_t dim) {
     base::copyWords(reinterpret_cast<uint32_t*>(dst), reinterpret_cast<const uint32_t*>(src), cellCount(dim));
 }
 
 inline bool equalMatrix(const raw_t* a, const raw_t* b, uint32_t dim) {
-    return base::equalWords(reinterpret_cast<const uint32_t*>(a), reinterpret_cast<const uint32_t*>(b),
-                            cellCount(dim));
+    return base::equalWords(reinterpret_cast<const uint32_t*>(a), reinterpret_cast<const uint32_t*>(b), cellCount(dim));
 }
 
-inline void setBit(uint32_t* bits, size_t k) { bits[k >> 5] |= 1u << (k & 31); }
-inline bool testBit(const uint32_t* bits, size_t k) { return (bits[k >> 5] >> (k & 31)) & 1u; }
-inline void clearBit(uint32_t* bits, size_t k) { bits[k >> 5] &= ~(1u << (k & 31)); }
+inline void setBit(uint32_t* bits, size_t k) {
+    bits[k >> 5] |= 1u << (k & 31);
+}
+inline bool testBit(const uint32_t* bits, size_t k) {
+    return (bits[k >> 5] >> (k & 31)) & 1u;
+}
+inline void clearBit(uint32_t* bits, size_t k) {
+    bits[k >> 5] &= ~(1u << (k & 31));
+}
 
 // A raw moved by 2c with wrap-around (infinity unchanged): only compared, so
 // a bound pushed out of the encoding cannot make the comparison undefined.
@@ -100,7 +107,9 @@ std::string formatIntOp(int32_t value, const char* op) {
     return buffer;
 }
 
-inline const char* comparison(raw_t r) { return isStrict(r) ? "<" : "<="; }
+inline const char* comparison(raw_t r) {
+    return isStrict(r) ? "<" : "<=";
+}
 
 } // namespace
 
@@ -234,7 +243,9 @@ bool zone_t::operator==(const zone_t& other) const {
     return dim == other.getDimension() && equalMatrix(cells(), other.cells(), dim);
 }
 
-bool zone_t::equals(const raw_t* dbm) const { return !isEmpty() && equalMatrix(cells(), dbm, getDimension()); }
+bool zone_t::equals(const raw_t* dbm) const {
+    return !isEmpty() && equalMatrix(cells(), dbm, getDimension());
+}
 
 bool zone_t::isSubsetOf(const zone_t& other) const {
     if (word_ == other.word_) return true;
@@ -334,10 +345,13 @@ bool zone_t::intersectWith(const raw_t* dbm, uint32_t dim) {
     assert(!isEmpty() && dim == getDimension());
     if (block()->refcount < 2) return intersectPrivate(dbm, dim);
     switch (dbm::compareZones(cells(), dbm, dim)) {
-    case Superset: return true;
+    case Superset:
+        return true;
     case Subset:
-    case Equal: return false;
-    case Different: break;
+    case Equal:
+        return false;
+    case Different:
+        break;
     }
     if (!dbm::intersects(cells(), dbm, dim)) {
         becomeEmpty(dim);
@@ -371,7 +385,9 @@ bool zone_t::intersects(const zone_t& other) const {
     return dbm::intersects(cells(), other.cells(), getDimension());
 }
 
-bool zone_t::intersects(const raw_t* dbm) const { return !isEmpty() && dbm::intersects(cells(), dbm, getDimension()); }
+bool zone_t::intersects(const raw_t* dbm) const {
+    return !isEmpty() && dbm::intersects(cells(), dbm, getDimension());
+}
 
 // ---- Constraints --------------------------------------------------------------
 
@@ -520,8 +536,7 @@ void zone_t::freeClock(uint32_t k) {
     raw_t* m = cells();
     if (guarded()) {
         uint32_t i = 0;
-        while (i < dim && (i == k || (isInfinite(cell(m, dim, k, i)) && cell(m, dim, i, k) == cell(m, dim, i, 0))))
-            ++i;
+        while (i < dim && (i == k || (isInfinite(cell(m, dim, k, i)) && cell(m, dim, i, k) == cell(m, dim, i, 0)))) ++i;
         if (i == dim) return;
         m = makeWritable(*this);
     }
@@ -601,7 +616,8 @@ void zone_t::copyClock(uint32_t a, uint32_t b) {
     raw_t* m = cells();
     if (guarded()) {
         uint32_t i = 0;
-        while (i < dim && (i == a || (cell(m, dim, a, i) == cell(m, dim, b, i) && cell(m, dim, i, a) == cell(m, dim, i, b))))
+        while (i < dim &&
+               (i == a || (cell(m, dim, a, i) == cell(m, dim, b, i) && cell(m, dim, i, a) == cell(m, dim, i, b))))
             ++i;
         if (i == dim) return;
         m = makeWritable(*this);

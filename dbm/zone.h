@@ -236,6 +236,8 @@ private:
     uintptr_t word_;
 };
 
+static_assert(sizeof(zone_t) == sizeof(void*), "a zone handle is one pointer-sized word");
+
 /// Puts the zone's matrix into the global intern table: the handle moves to
 /// an equal interned block when there is one. Nothing for an empty zone or
 /// an interned block.

@@ -17,7 +17,7 @@ namespace {
 constexpr size_t headerWords = sizeof(zoneblock_t) / sizeof(uint32_t);
 static_assert(sizeof(zoneblock_t) % sizeof(uint32_t) == 0, "matrix follows the header word-aligned");
 
-constexpr uint32_t initialBucketMask = 0x7fff;  // 32768 buckets
+constexpr uint32_t initialBucketMask = 0x7fff;    // 32768 buckets
 constexpr uint32_t largestBucketMask = 0x3ffffff; // growth stops at 2^26 buckets
 constexpr uint32_t initialHeadCount = 16;
 constexpr uint32_t headSlack = 8;
@@ -176,7 +176,8 @@ zoneblock_t* internBlock(zoneblock_t* block) {
     size_t cells = size_t(dim) * dim;
     const auto* words = reinterpret_cast<const uint32_t*>(block->matrix());
     uint32_t h = base::hashWords(words, cells, 0);
-    block->info() = (h & zoneblock_t::hashMask) | ((block->info() | zoneblock_t::internedFlag) & ~zoneblock_t::hashMask);
+    block->info() =
+        (h & zoneblock_t::hashMask) | ((block->info() | zoneblock_t::internedFlag) & ~zoneblock_t::hashMask);
 
     base::LinkedHashEntry** bucket = &internTable.buckets[h & internTable.mask];
     for (base::LinkedHashEntry* e = *bucket; e != nullptr; e = e->next) {

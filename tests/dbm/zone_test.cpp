@@ -55,7 +55,7 @@ struct WriteCase {
     const char* name;
     Matrix start;
     ZoneOp onZone;
-    MatrixOp onMatrix; // the same operation on a plain matrix
+    MatrixOp onMatrix;           // the same operation on a plain matrix
     bool unlinksPrivate = false; // takes a private block out of the intern table even when nothing changes
 };
 
@@ -133,8 +133,7 @@ std::vector<WriteCase> writeCases() {
          [](raw_t* m, uint32_t d) { dbm::weakenColumn(m, d, 0); }},
         {"weakenColumn without strict bounds", EQUAL_XY, [](zone_t& z) { z.weakenColumn(1); },
          [](raw_t* m, uint32_t d) { dbm::weakenColumn(m, d, 1); }},
-        {"weakenRow", Z1, [](zone_t& z) { z.weakenRow(2); },
-         [](raw_t* m, uint32_t d) { dbm::weakenRow(m, d, 2); }},
+        {"weakenRow", Z1, [](zone_t& z) { z.weakenRow(2); }, [](raw_t* m, uint32_t d) { dbm::weakenRow(m, d, 2); }},
         {"weakenRow without strict bounds", EQUAL_XY, [](zone_t& z) { z.weakenRow(2); },
          [](raw_t* m, uint32_t d) { dbm::weakenRow(m, d, 2); }},
         {"swapClocks", Z1, [](zone_t& z) { z.swapClocks(1, 2); },
@@ -148,14 +147,19 @@ std::vector<WriteCase> writeCases() {
         {"setInit", Z1, [](zone_t& z) { z.setInit(); }, [](raw_t* m, uint32_t d) { dbm::init(m, d); }},
         {"setInit of the initial zone", INIT3, [](zone_t& z) { z.setInit(); },
          [](raw_t* m, uint32_t d) { dbm::init(m, d); }},
-        {"setZero", Z1, [](zone_t& z) { z.setZero(); },
-         [](raw_t* m, uint32_t d) { std::fill(m, m + d * d, 1); }},
+        {"setZero", Z1, [](zone_t& z) { z.setZero(); }, [](raw_t* m, uint32_t d) { std::fill(m, m + d * d, 1); }},
         {"setZero of the zero zone", ZERO3, [](zone_t& z) { z.setZero(); },
          [](raw_t* m, uint32_t d) { std::fill(m, m + d * d, 1); }},
         {"assign an equal matrix", Z1, [](zone_t& z) { z.assign(Z1.data(), 3); },
-         [](raw_t* m, uint32_t d) { std::copy(Z1.begin(), Z1.end(), m); (void)d; }},
+         [](raw_t* m, uint32_t d) {
+             std::copy(Z1.begin(), Z1.end(), m);
+             (void)d;
+         }},
         {"assign another matrix", Z1, [](zone_t& z) { z.assign(INIT3.data(), 3); },
-         [](raw_t* m, uint32_t d) { std::copy(INIT3.begin(), INIT3.end(), m); (void)d; }},
+         [](raw_t* m, uint32_t d) {
+             std::copy(INIT3.begin(), INIT3.end(), m);
+             (void)d;
+         }},
     };
 }
 
@@ -355,9 +359,18 @@ TEST(ZoneMemory, OneClockZonesShareTheReferenceZone) {
     const uint32_t oldBits[] = {0b111}, newBits[] = {0b001};
     const int32_t oldIndex[] = {0};
     const std::vector<std::pair<const char*, ZoneOp>> cases = {
-        {"setInit", [](zone_t& z) { z = zone_t(1); z.setInit(); }},
-        {"setZero", [](zone_t& z) { z = zone_t(1); z.setZero(); }},
-        {"resize", [&](zone_t& z) {
+        {"setInit",
+         [](zone_t& z) {
+             z = zone_t(1);
+             z.setInit();
+         }},
+        {"setZero",
+         [](zone_t& z) {
+             z = zone_t(1);
+             z.setZero();
+         }},
+        {"resize",
+         [&](zone_t& z) {
              uint32_t table[32];
              z.resize(oldBits, newBits, 1, table);
              EXPECT_EQ(table[0], 0u);
@@ -398,7 +411,8 @@ TEST(ZoneMemory, ZonesReleasedAfterTheTearDownTouchNothingFreed) {
 
 TEST(ZoneQueries, RelationsOfEmptyTagsAndDimensions) {
     const zone_t z = zoneFrom(Z1, 3);
-    const zone_t inside = zoneFrom(zoneOf(3, {lower(1, le(-2)), upper(1, le(3)), lower(2, le(-1)), upper(2, le(2))}), 3);
+    const zone_t inside =
+        zoneFrom(zoneOf(3, {lower(1, le(-2)), upper(1, le(3)), lower(2, le(-1)), upper(2, le(2))}), 3);
     const zone_t empty3(3), otherEmpty3(3), empty2(2), z2 = zoneFrom(initial(2), 2);
     struct Case {
         const char* name;
@@ -439,8 +453,11 @@ TEST(ZoneValuation, ComputesPointsAsDescribed) {
         {"1 < x < 2 gives the midpoint", zoneOf(2, {lower(1, lt(-1)), upper(1, lt(2))}), {}, {}, 1.5},
         {"1 <= x gives its lower bound", zoneOf(2, {lower(1, le(-1))}), {}, {}, 1},
         {"x > 1 gives the next integer", zoneOf(2, {lower(1, lt(-1))}), {}, {}, 2},
-        {"x <= 4 and x - y >= 3 with y fixed at 0.5", zoneOf(3, {upper(1, le(4)), diff(2, 1, le(-3))}),
-         {0, 0, 0.5}, {false, true, false}, 4},
+        {"x <= 4 and x - y >= 3 with y fixed at 0.5",
+         zoneOf(3, {upper(1, le(4)), diff(2, 1, le(-3))}),
+         {0, 0, 0.5},
+         {false, true, false},
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -491,8 +508,7 @@ TEST(ZoneText, PrintsTheMinimalGraph) {
         {"clock equality", zoneFrom(EQUAL_XY, 3), "(x<=4 && x==y)"},
         {"fixed value", zoneFrom(zoneOf(2, {upper(1, le(3)), lower(1, le(-3))}), 2), "(x==3)"},
         {"bounds", zoneFrom(Z1, 3), "(1<=x && x<=5 && x-y<=2 && y<4)"},
-        {"strict lower bound and order", zoneFrom(zoneOf(3, {lower(1, lt(-2)), diff(1, 2, lt(0))}), 3),
-         "(2<x && x<y)"},
+        {"strict lower bound and order", zoneFrom(zoneOf(3, {lower(1, lt(-2)), diff(1, 2, lt(0))}), 3), "(2<x && x<y)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
