@@ -1183,16 +1183,24 @@ TEST(TypeCheckerSystem, ChannelPriorities)
     expression_t good = m.index(m.index(m.id(chans), m.id(m.N)), m.num(0));
     expression_t notChannel = m.id(m.j);
     expression_t writes = m.assign(ASSIGNMENT, m.id(m.N), m.num(0)); // fails its own check
+    // A computable index with a side effect: a function said to change i
+    // that reads nothing (a body cannot make such sets, so they are seeded).
+    FunctionRecord* f = m.function("f", m.intType());
+    f->changes.insert(m.i);
+    f->body->push(new ReturnStatement(m.num(0)));
+    expression_t effect = m.call(f, {});
     m.system.beginChanPriority(bad);
     m.system.addChanPriority('<', expression_t()); // default
     m.system.addChanPriority(',', good);
     m.system.beginChanPriority(notChannel);
     m.system.addChanPriority('<', writes);
+    m.system.addChanPriority('<', m.index(m.index(m.id(chans), effect), m.num(0)));
     m.check();
     EXPECT_EQ(m.errors(), (std::vector<Report>{
                               at("$Must_be_computable_at_compile_time", i),
                               at("$Channel_expected", notChannel),
                               at("$Left_hand_side_value_expected", writes[0]),
+                              at("$Index_must_be_side-effect_free", effect),
                           }));
 }
 
