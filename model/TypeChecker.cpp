@@ -15,7 +15,6 @@ position_t spanOf(const type_t& type)
     return type == type_t() ? position_t() : type.getPosition();
 }
 
-
 // Equal size ranges of two array types.
 bool sameArraySize(const type_t& a, const type_t& b)
 {
@@ -40,14 +39,10 @@ bool sameFields(const type_t& a, const type_t& b, Relation relation)
 
 // The field name an initialiser list gives its element i, empty when the
 // element is positional.
-const std::string& fieldNameOf(const expression_t& list, uint32_t i)
+std::string fieldNameOf(const expression_t& list, uint32_t i)
 {
-    static const std::string none;
     type_t type = list.getType();
-    if (i < type.getSize()) {
-        return type.getLabel(i);
-    }
-    return none;
+    return i < type.getSize() ? type.getLabel(i) : std::string();
 }
 
 } // namespace
@@ -411,7 +406,7 @@ expression_t TypeChecker::checkInitialiser(type_t type, expression_t initialiser
         // A positional element goes to the field after the previous one.
         uint32_t field = 0;
         for (uint32_t i = 0; i < initialiser.getSize(); ++i) {
-            const std::string& name = fieldNameOf(initialiser, i);
+            const std::string name = fieldNameOf(initialiser, i);
             if (!name.empty()) {
                 int32_t index = type.findIndexOf(name);
                 if (index == -1) {
