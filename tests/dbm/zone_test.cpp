@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -196,6 +197,53 @@ TEST(ZoneCopyOnWrite, WrappersMatchMatrixOperationsAndCopyOnlyOnChange) {
         zone_t own = zoneFrom(c.start, 3);
         c.onZone(own);
         EXPECT_EQ(matrixOf(own), expected);
+    }
+}
+
+// The same on random zones, so that every test-before-copy agrees with its
+// matrix operation on zones the table does not show.
+TEST(ZoneCopyOnWrite, RandomZonesAreCopiedExactlyWhenTheyChange) {
+    std::mt19937 rng(20261215);
+    const auto pick = [&](uint32_t n) { return uint32_t(rng() % n); };
+    for (int round = 0; round < 400; ++round) {
+        const uint32_t dim = 2 + pick(4);
+        Matrix m = initial(dim);
+        for (uint32_t c = pick(7); c > 0; --c) {
+            const uint32_t i = pick(dim), j = (i + 1 + pick(dim - 1)) % dim;
+            const int32_t value = int32_t(pick(12)) - 4;
+            Matrix next = m;
+            if (dbm::constrainOne(next.data(), dim, i, j, pick(2) ? le(value) : lt(value))) m = next;
+        }
+        const uint32_t k = pick(dim), a = 1 + pick(dim - 1), b = (a % (dim - 1)) + 1;
+        const int32_t v = int32_t(pick(5));
+        const Matrix other = zoneOf(dim, {upper(a, le(int32_t(pick(6))))});
+        const std::vector<std::pair<ZoneOp, MatrixOp>> ops = {
+            {[&](zone_t& z) { z.weakenColumn(k); }, [&](raw_t* x, uint32_t d) { dbm::weakenColumn(x, d, k); }},
+            {[&](zone_t& z) { z.weakenRow(k); }, [&](raw_t* x, uint32_t d) { dbm::weakenRow(x, d, k); }},
+            {[&](zone_t& z) { z.weakenAll(); }, [&](raw_t* x, uint32_t d) { dbm::weakenAll(x, d); }},
+            {[&](zone_t& z) { z.freeClock(k); }, [&](raw_t* x, uint32_t d) { dbm::freeClock(x, d, k); }},
+            {[&](zone_t& z) { z.dropUpperBounds(k); }, [&](raw_t* x, uint32_t d) { dbm::dropUpperBounds(x, d, k); }},
+            {[&](zone_t& z) { z.dropLowerBounds(k); }, [&](raw_t* x, uint32_t d) { dbm::dropLowerBounds(x, d, k); }},
+            {[&](zone_t& z) { z.dropAllLowerBounds(); }, [&](raw_t* x, uint32_t d) { dbm::dropAllLowerBounds(x, d); }},
+            {[&](zone_t& z) { z.dropAllUpperBounds(); }, [&](raw_t* x, uint32_t d) { dbm::dropAllUpperBounds(x, d); }},
+            {[&](zone_t& z) { z.delay(); }, [&](raw_t* x, uint32_t d) { dbm::delay(x, d); }},
+            {[&](zone_t& z) { z.past(); }, [&](raw_t* x, uint32_t d) { dbm::past(x, d, 1); }},
+            {[&](zone_t& z) { z.resetClock(a, v); }, [&](raw_t* x, uint32_t d) { dbm::resetClock(x, d, a, v); }},
+            {[&](zone_t& z) { z.copyClock(a, b); }, [&](raw_t* x, uint32_t d) { dbm::copyClock(x, d, a, b); }},
+            {[&](zone_t& z) { z.assignClockSum(a, b, v); },
+             [&](raw_t* x, uint32_t d) { dbm::assignClockSum(x, d, a, b, v); }},
+            {[&](zone_t& z) { z.convexHull(other.data()); },
+             [&](raw_t* x, uint32_t d) { dbm::convexHull(x, other.data(), d); }},
+        };
+        for (size_t o = 0; o < ops.size(); ++o) {
+            SCOPED_TRACE("operation " + std::to_string(o) + " on\n" + show(m, dim));
+            const Matrix expected = applied(m, dim, ops[o].second);
+            zone_t original = zoneFrom(m, dim), shared = original;
+            ops[o].first(shared);
+            ASSERT_EQ(matrixOf(shared), expected);
+            ASSERT_EQ(shared.getBlock() == original.getBlock(), expected == m);
+            ASSERT_EQ(matrixOf(original), m);
+        }
     }
 }
 
