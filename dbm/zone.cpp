@@ -523,9 +523,9 @@ void zone_t::past() {
             if (cell(m, dim, j, i) < relaxed) relaxed = cell(m, dim, j, i);
         }
         if (relaxed == lower) continue;
-        m = makeWritable(*this);
-        cell(m, dim, 0, i) = relaxed;
-        dbm::past(m, dim, i + 1);
+        // The columns before i stay as they are, so the full past on the
+        // copy gives what continuing from column i would.
+        dbm::past(makeWritable(*this), dim, 1);
         return;
     }
 }
