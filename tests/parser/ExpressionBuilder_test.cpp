@@ -573,6 +573,25 @@ TEST_F(ExpressionBuilderTest, DeepestTreeBuiltSurvivesEveryWalk)
     EXPECT_EQ(top(), "0");
 }
 
+// Derived builders push trees they assembled themselves; their depth is
+// measured, so a tree at the limit still cannot grow past it.
+TEST_F(ExpressionBuilderTest, PushedTreesAreMeasured)
+{
+    expression_t tree = expression_t::createConstant(1);
+    for (uint32_t i = 1; i < ExpressionBuilder::maxNestingDepth; ++i) {
+        tree = expression_t::createUnary(NOT, tree);
+    }
+    stack().push_back(tree);
+    EXPECT_EQ(stack().getDepth(0), ExpressionBuilder::maxNestingDepth);
+    EXPECT_EQ(ExpressionFragments::measure(tree, 10), 10u);
+    EXPECT_EQ(ExpressionFragments::measure(expression_t(), 10), 0u);
+
+    b->exprNat(2);
+    b->exprComma();
+    EXPECT_EQ(errors(), std::vector<std::string>{"memory exhausted"});
+    EXPECT_EQ(top(), "0");
+}
+
 TEST_F(ExpressionBuilderTest, OverlongChainsAreOneErrorAndNoCrash)
 {
     struct Case {
