@@ -21,6 +21,12 @@ namespace {
 // Released only after the zone tables are torn down at exit: constructed
 // (constant-initialised) before any table exists.
 zone_t lateZone;
+struct LateEntry {
+    void* entry = nullptr;
+    ~LateEntry() {
+        if (entry != nullptr) recordPool().give(entry);
+    }
+} lateEntry;
 
 zone_t zoneFrom(const Matrix& m, uint32_t dim) {
     zone_t z(dim);
@@ -445,13 +451,14 @@ TEST(ZoneMemory, DimensionsBeyondFifteenBitsAreRejected) {
     EXPECT_EQ(matrixOf(z), Z1);
 }
 
-TEST(ZoneMemory, ZonesReleasedAfterTheTearDownTouchNothingFreed) {
+TEST(ZoneMemory, ZonesAndEntriesReleasedAfterTheTearDownTouchNothingFreed) {
     // Under the sanitizers, a use after free or a leak fails the exit code.
     EXPECT_EXIT(
         {
             lateZone = zoneFrom(Z1, 3);
             internZone(lateZone);
             static zone_t sharer = lateZone;
+            lateEntry.entry = recordPool().take();
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
