@@ -28,8 +28,8 @@ struct TestBuilder : ExpressionBuilder {
 };
 
 // A system with a few globals, and a builder over it:
-//   int x; int a[3]; struct { int a; bool b; } s; bool f(int p, int q);
-//   typedef int T;
+//   int x; int a[3]; struct { int a; bool b; } s; const struct { int a; } cs;
+//   bool f(int p, int q); typedef int T;
 class ExpressionBuilderTest : public ::testing::Test {
 protected:
     TimedAutomataSystem system;
@@ -45,6 +45,8 @@ protected:
         system.addVariable(&g, prim(INT).createArray(range), "a", expression_t());
         system.addVariable(&g, type_t::createRecord({prim(INT), prim(BOOL)}, {"a", "b"}), "s",
                            expression_t());
+        system.addVariable(&g, type_t::createRecord({prim(INT)}, {"a"}).createPrefix(CONSTANT),
+                           "cs", expression_t());
         FunctionRecord* f;
         system.addFunction(&g, type_t::createFunction(prim(BOOL), {prim(INT), prim(INT)},
                                                       {"p", "q"}),
@@ -327,6 +329,11 @@ TEST_F(ExpressionBuilderTest, OperatorsBuildTreesAndTypes)
              t.exprDot("b");
          },
          "s.b", "(bool)", DOT},
+        {[](TestBuilder& t) {
+             t.exprId("cs");
+             t.exprDot("a");
+         },
+         "cs.a", "(const (int))", DOT},
         {[](TestBuilder& t) { t.exprDeadlock(); }, "deadlock", "(constraint)", DEADLOCK},
         {[](TestBuilder& t) {
              t.exprId("f");
