@@ -237,6 +237,13 @@ TEST(Grammar, TemplatesAndSystem)
          "procEdgeBegin(b,b,1) exprId(e) procSync(0) procEdgeEnd(b,b) procEnd "
          "instantiationBegin(Q,0,P) exprNat(1) instantiationEnd(Q,0,P,1) "
          "process(Q) done", {}, 0},
+        // A transition that starts with an arrow leaves from the source of
+        // the last complete one.
+        {NEW, START_DECLARATION,
+         "process P() { state a, b, c; init a; trans a -> b {}, -> c {}; }",
+         "procBegin(P) procState(a,0) procState(b,0) procState(c,0) "
+         "procStateInit(a) procEdgeBegin(a,b,1) procEdgeEnd(a,b) "
+         "procEdgeBegin(a,c,1) procEdgeEnd(a,c) procEnd", {}, 0},
         {NEW, START_LOCAL_DECL, "int i; void f() {}",
          "typeInt(0) typeDuplicate declVar(i,0) typePop typeVoid declFuncBegin(f) "
          "declFuncEnd", {}, 0},
