@@ -1,5 +1,6 @@
 #include "dbm/dbm.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "base/SmallBuffer.h"
@@ -651,30 +652,40 @@ void extrapolateLowerUpperDiagonal(raw_t* dbm, uint32_t dim, const int32_t* lowe
 
 // ---- Comparison -----------------------------------------------------------
 
+// Both tests look at cells 1 to dim*dim-2: [0][0] and the last diagonal cell
+// are <= 0 in every valid matrix. They scan in blocks without a branch per cell
+// and stop after the first block that decides.
+constexpr size_t scanBlock = 16;
+
 relation_t compareZones(const raw_t* a, const raw_t* b, uint32_t dim) {
     if (dim < 2 || a == b) return Equal;
     assert(closedNonEmpty(a, dim) && closedNonEmpty(b, dim));
-    // [0][0] and the last diagonal cell are <= 0 in every valid matrix.
     const size_t last = size_t(dim) * dim - 1;
-    size_t c = 1;
-    while (c < last && a[c] == b[c]) ++c;
-    if (c == last) return Equal;
-    if (a[c] > b[c]) {
-        for (++c; c < last; ++c)
-            if (a[c] < b[c]) return Different;
-        return Superset;
+    bool looser = false, tighter = false; // some cell of a above / below b's
+    for (size_t c = 1; c < last; c += scanBlock) {
+        const size_t end = std::min(c + scanBlock, last);
+        int above = 0, below = 0;
+        for (size_t k = c; k < end; ++k) {
+            above |= a[k] > b[k];
+            below |= a[k] < b[k];
+        }
+        looser = looser || above;
+        tighter = tighter || below;
+        if (looser && tighter) return Different;
     }
-    for (++c; c < last; ++c)
-        if (a[c] > b[c]) return Different;
-    return Subset;
+    return relation_t((tighter ? 0 : Superset) | (looser ? 0 : Subset));
 }
 
 bool isIncluded(const raw_t* a, const raw_t* b, uint32_t dim) {
     if (dim <= 1 || a == b) return true;
     assert(closedNonEmpty(a, dim) && closedNonEmpty(b, dim));
     const size_t last = size_t(dim) * dim - 1;
-    for (size_t c = 1; c < last; ++c)
-        if (a[c] > b[c]) return false;
+    for (size_t c = 1; c < last; c += scanBlock) {
+        const size_t end = std::min(c + scanBlock, last);
+        int above = 0;
+        for (size_t k = c; k < end; ++k) above |= a[k] > b[k];
+        if (above) return false;
+    }
     return true;
 }
 
