@@ -142,6 +142,7 @@ TEST_F(PointModel, ConstrainingAgreesWithPointsAndAcrossClosures) {
                 if (c.raw < cell) cell = c.raw;
             }
             if (markedOk) markedOk = closureTouched(marked.data(), dim, bits.data());
+            const Matrix unclosed = open;
             const bool openOk = closure(open.data(), dim);
             EXPECT_EQ(oneOk, nonEmpty);
             EXPECT_EQ(markedOk, nonEmpty);
@@ -150,9 +151,12 @@ TEST_F(PointModel, ConstrainingAgreesWithPointsAndAcrossClosures) {
                 EXPECT_EQ(one, many);
                 EXPECT_EQ(marked, many);
                 EXPECT_EQ(open, many);
-                Matrix pivots = open;
+                Matrix pivots = unclosed, active = unclosed;
                 for (uint32_t k = 0; k < dim; ++k) EXPECT_TRUE(closePivot(pivots.data(), dim, k));
                 EXPECT_EQ(pivots, many);
+                const std::vector<int32_t> constants(dim, 0); // every clock active
+                closureActive(active.data(), dim, constants.data(), constants.data());
+                EXPECT_EQ(active, many);
             }
 
             // The same constraints as a zone to intersect with.
