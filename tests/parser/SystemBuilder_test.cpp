@@ -2,10 +2,12 @@
 
 #include "model/TimedAutomataSystem.h"
 #include "model/TypeException.h"
+#include "parser/Parser.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -1015,6 +1017,120 @@ TEST_F(SystemBuilderTest, ChannelPriorityList)
     EXPECT_TRUE(p.tail.back().second.empty());
     EXPECT_TRUE(system.hasPriorities());
     EXPECT_TRUE(b.getFragments().empty());
+}
+
+// Read from text: the parser drives the builder as a model load does.
+class SystemBuilderTextTest : public testing::Test {
+protected:
+    TimedAutomataSystem system;
+
+    int read(const char* text)
+    {
+        SystemBuilder builder(&system);
+        return parseTextBuffer(text, &builder, true);
+    }
+
+    std::vector<std::string> errors() const
+    {
+        std::vector<std::string> out;
+        for (const ErrorRecord& e : system.getErrors()) {
+            out.push_back(e.message);
+        }
+        return out;
+    }
+
+    InstanceRecord* instance(const std::string& name) const
+    {
+        symbol_t s;
+        if (!system.getGlobals().frame.resolve(name, s)) {
+            return nullptr;
+        }
+        return static_cast<InstanceRecord*>(s.getData());
+    }
+};
+
+TEST_F(SystemBuilderTextTest, WholeModel)
+{
+    const char* model = R"(
+const int N = 2;
+typedef int[0,N-1] id_t;
+int x;
+chan c;
+urgent chan u;
+chan priority c < u;
+process P(const id_t n, int &v) {
+  int a[n + 1];
+  clock y;
+  state s { y < 3 }, t;
+  commit t;
+  init s;
+  trans s -> t { select i : id_t; guard x > i; sync c!; assign v = i; },
+        -> s { sync u?; };
+}
+process R() { state r; urgent r; init r; }
+Q(const id_t k) = P(k, x);
+before_update { x = 0 }
+system Q, R < P;
+progress { x : x; }
+)";
+    ASSERT_EQ(0, read(model));
+    EXPECT_TRUE(errors().empty());
+
+    ASSERT_EQ(2u, system.getTemplates().size());
+    TemplateRecord& p = system.getTemplates().front();
+    EXPECT_EQ("s", p.init.getName());
+    EXPECT_EQ(COMMITTED, p.locations[1].uid.getType().getKind());
+    EXPECT_EQ("y < 3", p.locations[0].invariant.toString());
+    ASSERT_EQ(2u, p.edges.size());
+    EXPECT_EQ("x > i", p.edges[0].guard.toString());
+    EXPECT_EQ("c!", p.edges[0].sync.toString());
+    EXPECT_EQ("v = i", p.edges[0].assign.toString());
+    EXPECT_EQ(1u, p.edges[0].select.getSize());
+    // The second transition leaves from the first one's source.
+    EXPECT_EQ(&p.locations[0], p.edges[1].src);
+    EXPECT_EQ(&p.locations[0], p.edges[1].dst);
+    EXPECT_EQ("1", p.edges[1].guard.toString());
+    // The array size reads n, the select range reads N.
+    std::set<std::string> restricted;
+    for (const symbol_t& s : p.restricted) {
+        restricted.insert(s.getName());
+    }
+    EXPECT_EQ((std::set<std::string>{"n", "N"}), restricted);
+    InstanceRecord* q = instance("Q");
+    ASSERT_NE(nullptr, q);
+    ASSERT_EQ(1u, q->restricted.size());
+    EXPECT_EQ("k", q->restricted.begin()->getName());
+
+    ASSERT_EQ(3u, system.getProcesses().size());
+    EXPECT_EQ(0, system.getProcPriority("R"));
+    EXPECT_EQ(1, system.getProcPriority("P"));
+    EXPECT_EQ("x = 0", system.getBeforeUpdate().toString());
+    ASSERT_EQ(1u, system.getChanPriorities().size());
+    EXPECT_EQ(1u, system.getGlobals().progress.size());
+}
+
+// The broken label list ends the transition, and with it the template,
+// without their ends being announced: the names of the template and of
+// the edge's select must not be visible in the declarations after it.
+TEST_F(SystemBuilderTextTest, NamesOfABrokenTemplateDoNotLeakIntoLaterDeclarations)
+{
+    const char* model =
+        "process P() { state s, t; init s; trans s -> t { select i : int[0,1]; guard 1; guard 2; }; } ;\n"
+        "int k = i;\n"
+        "int m = s;\n"
+        "system P;";
+    ASSERT_EQ(0, read(model));
+    ASSERT_EQ((std::vector<std::string>{"syntax error, unexpected T_GUARD, expecting '}'",
+                                        "$Unknown_identifier: i", "$Unknown_identifier: s"}),
+              errors());
+    const ErrorRecord& unknown = system.getErrors()[2];
+    EXPECT_EQ(3, unknown.start.line);
+    EXPECT_EQ(8, unknown.startColumn());
+    EXPECT_EQ(9, unknown.endColumn());
+    symbol_t m;
+    ASSERT_TRUE(system.getGlobals().frame.resolve("m", m));
+    EXPECT_NE(nullptr, m.getData());
+    EXPECT_EQ(1u, system.getProcesses().size());
 }
 
 } // namespace
