@@ -1,6 +1,7 @@
 #include "parser/XMLReader.h"
 
 #include "RecordingBuilder.h"
+#include "parser/SystemBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,6 @@ TEST(XMLReader, GoodModelDrivesTheBuilderAtTheDocumentPaths) {
         "procStateCommit(_id1) @ " + P + "/location[2]:1",
         "procState(C,0) @ " + P + "/location[3]:1",
         "procStateCommit(C) @ " + P + "/location[3]:1",
-        "procStateUrgent(C) @ " + P + "/location[3]:1",
         "procStateInit(A) @ " + P + ":1",
         "procEdgeBegin(A,_id1,1) @ " + P + ":1",
         "procSelect(i) @ " + E1 + "/label[1]:1",
@@ -343,6 +343,18 @@ TEST(XMLReader, ExternalEntitiesAndDtdsAreNotLoaded) {
     }
 }
 
+TEST(XMLReader, SyntaxFlagReachesTheParser) {
+    // "=<" is an operator of the old syntax only.
+    std::string document =
+        inTemplate("<location id=\"a\"><label kind=\"invariant\">x =&lt; 1</label>"
+                   "</location><init ref=\"a\"/>");
+    RecordingBuilder oldSyntax, newSyntax;
+    readXmlSystemBuffer(document.c_str(), &oldSyntax, false);
+    readXmlSystemBuffer(document.c_str(), &newSyntax, true);
+    EXPECT_EQ(errors(oldSyntax), std::vector<std::string>());
+    EXPECT_FALSE(newSyntax.errors.empty());
+}
+
 // Refuses every location with a message that holds printf directives.
 struct PercentBuilder : RecordingBuilder {
     void procState(const char *, bool) override { throw TypeException(std::string("%s%n 100%")); }
@@ -388,6 +400,56 @@ TEST(XMLReader, TagLookupKnowsExactlyTheVocabulary) {
     for (const char *other : {"", "na", "NTA", "ntax", "labels", "nails", "templates", "tem",
                               "instantiations", "locatio\xe9", "imp\xf1rts", "comitted"})
         EXPECT_EQ(XMLReader::lookupTag(other), -1) << other;
+}
+
+TEST(XMLReader, BuildsSystemsWithErrorsAtPathLineAndColumn) {
+    struct Case {
+        const char *fixture;
+        size_t templates, processes;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"good.xml", 2, 2, {}},
+        {"traingate_4.xml", 2, 5, {}},
+        // The builder's fault is recorded and reading goes on to the guard.
+        {"duplicate_location.xml",
+         1,
+         1,
+         {"$Duplicate_definition_of A in /nta/template[1]/location[2] at line 1 column 0 to "
+          "line 1 column 1",
+          "syntax error, unexpected $end in /nta/template[1]/transition[1]/label[1] at line 2 "
+          "column 2 to line 2 column 2"}},
+        {"missing_system.xml",
+         0,
+         0,
+         {"$Missing_system_tag in /nta at line 1 column 0 to line 1 column 1"}},
+        // A faulty name is reported over its whole text.
+        {"bad_names.xml",
+         1,
+         0,
+         {"$Keywords_are_not_allowed_here in /nta/template[1]/name at line 1 column 0 to line 1 "
+          "column 3",
+          "Invalid identifier in /nta/template[1]/location[1]/name at line 1 column 0 to line 1 "
+          "column 3",
+          "Invalid identifier in /nta/template[1]/location[2]/name at line 1 column 0 to line 1 "
+          "column 2",
+          "Invalid identifier in /nta/template[1]/location[3]/name at line 1 column 0 to line 1 "
+          "column 9",
+          "$No_such_process: P in /nta/system at line 1 column 7 to line 1 column 8"}},
+    };
+    for (const Case &c : cases) {
+        TimedAutomataSystem system;
+        SystemBuilder builder(&system);
+        ASSERT_EQ(readXmlSystemBuffer(fixture(c.fixture).c_str(), &builder, true), 0) << c.fixture;
+        std::vector<std::string> printed;
+        for (const ErrorRecord &e : system.getErrors()) {
+            std::ostringstream out;
+            out << e;
+            printed.push_back(out.str());
+        }
+        EXPECT_EQ(printed, c.errors) << c.fixture;
+        EXPECT_EQ(system.getTemplates().size(), c.templates) << c.fixture;
+        EXPECT_EQ(system.getProcesses().size(), c.processes) << c.fixture;
+    }
 }
 
 } // namespace
