@@ -4,6 +4,7 @@
 #include "parser/Keywords.h"
 #include "parser/Parser.h"
 
+#include <cassert>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -109,6 +110,7 @@ void XMLReader::FreeTextReader::operator()(xmlTextReaderPtr r) const {
 }
 
 int readXmlSystemBuffer(const char *buffer, ParserBuilder *builder, bool newSyntax) {
+    assert(buffer != nullptr && builder != nullptr);
     size_t length = std::strlen(buffer);
     if (length > size_t(INT_MAX))
         return -1; // libxml2 takes the size as an int
@@ -121,6 +123,7 @@ int readXmlSystemBuffer(const char *buffer, ParserBuilder *builder, bool newSynt
 }
 
 int readXmlSystemFile(const char *fileName, ParserBuilder *builder, bool newSyntax) {
+    assert(fileName != nullptr && builder != nullptr);
     XMLReader::TextReader reader(xmlReaderForFile(fileName, nullptr, FILE_OPTIONS));
     if (!reader)
         return -1;
@@ -130,6 +133,7 @@ int readXmlSystemFile(const char *fileName, ParserBuilder *builder, bool newSynt
 
 XMLReader::XMLReader(TextReader r, ParserBuilder *b, bool syntax)
     : reader(std::move(r)), builder(b), newSyntax(syntax) {
+    assert(reader && builder != nullptr);
     pathStack.emplace_back();
     read();
 }

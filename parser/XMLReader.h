@@ -20,10 +20,10 @@ namespace KELM {
 // and a missing initial location are recorded through the builder.
 // The reader loads nothing beyond the given text: no DTD, no external
 // entity, no network access. Returns -1 when libxml2 makes no reader for
-// the text, else 0. `buffer` is NUL-terminated.
+// the text, else 0. `buffer` is NUL-terminated; builder not null.
 int readXmlSystemBuffer(const char *buffer, ParserBuilder *builder, bool newSyntax);
 
-// The same over the named file.
+// The same over the named file (not null).
 int readXmlSystemFile(const char *fileName, ParserBuilder *builder, bool newSyntax);
 
 // One forward pass over libxml2's pull reader. One reader serves one
