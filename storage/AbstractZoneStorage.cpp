@@ -71,10 +71,10 @@ void AbstractZoneStorage::release(zone_handle_t handle) {
     if (e->next != nullptr)
         e->next->back = e->back;
     --count;
+    // entryWords gives what save allocated (save checks it in debug builds):
+    // another size would corrupt the allocator's free lists.
     const size_t words = entryWords(handle);
     uint32_t *block = reinterpret_cast<uint32_t *>(e);
-    // A size other than the one allocated would corrupt the free lists.
-    assert(allocator->owns(block, words));
     allocator->deallocate(block, words);
 }
 

@@ -127,6 +127,24 @@ TEST_P(EveryZoneStorage, LastReleaseFreesTheEntry) {
     EXPECT_EQ(f.store->size(), 2);
 }
 
+// The last release gives back exactly the words save took: the entry was
+// the last block cut from the pool, so the pool's bump pointer moves back
+// to it only when the sizes agree, and the next block starts there.
+TEST_P(EveryZoneStorage, ReleaseGivesBackExactlyTheSavedWords) {
+    Fixture f(GetParam());
+    std::mt19937 rng(17);
+    for (int round = 0; round < 60; ++round) {
+        const uint32_t dim = 2 + uint32_t(round % 12);
+        const Matrix m = randomZone(rng, dim, round % 3 == 0);
+        const zone_handle_t h = f.store->save(m.data(), dim, hashOf(m));
+        const uint32_t *entry = h - AbstractZoneStorage::ENTRY_WORDS;
+        f.store->release(h);
+        ASSERT_EQ(f.store->size(), 0);
+        ASSERT_EQ(f.allocator->allocate(2), entry) << "dimension " << dim;
+        f.allocator->deallocate(const_cast<uint32_t *>(entry), 2);
+    }
+}
+
 TEST_P(EveryZoneStorage, ShareCountSaturates) {
     Fixture f(GetParam());
     std::mt19937 rng(5);
