@@ -142,6 +142,10 @@ public:
     int32_t getProcPriority(const std::string& name) const;
 
     void addPosition(uint32_t position, int32_t offset, int32_t line, std::string path);
+    // The position counter after the last text parsed into this system; a
+    // later parse into it continues from there so its positions keep rising.
+    int32_t getPositionEnd() const { return positionEnd; }
+    void setPositionEnd(int32_t end) { positionEnd = end; }
     const PositionRecord& findPosition(uint32_t position) const;
     // Both look their positions up: std::logic_error "No positions have been
     // added" on an empty table.
@@ -166,6 +170,7 @@ private:
     std::vector<ErrorRecord> errors;
     std::vector<ErrorRecord> warnings;
     Positions positions;
+    int32_t positionEnd = 0;
 
     ErrorRecord makeError(int32_t start, int32_t end, const std::string& message) const;
     void visitFrame(const frame_t& frame, SystemVisitor& visitor);

@@ -120,6 +120,8 @@ void parserNewline(ParserBuilder* b, int n)
 }
 
 void parserResetPosition() { position = 0; }
+int parserGetPosition() { return position; }
+void parserSetPosition(int p) { position = p; }
 
 int parseFragment(const char* text, ParserBuilder* b, bool newSyntax,
                   int kind, const std::string& textPath)

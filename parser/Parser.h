@@ -52,6 +52,11 @@ void parserNewline(ParserBuilder* builder, int n);
 // between models: positions of texts parsed before and after the reset
 // must not meet in one position table.
 void parserResetPosition();
+// The counter itself, so that a caller that parses into one system over
+// several calls (a model, then its queries) can continue that system's
+// positions after texts of other systems were parsed in between.
+int parserGetPosition();
+void parserSetPosition(int position);
 
 } // namespace KELM
 
