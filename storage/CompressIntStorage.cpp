@@ -367,6 +367,17 @@ int_handle_t CompressIntStorage::saveScaled(const uintptr_t *values, uint32_t n,
     return storePooled(k == 5 ? direct.data() : fields, n, k, useDelta ? DELTA_FORM : 0, hash);
 }
 
+void CompressIntStorage::unpackTable(TableRecord **table, TableRecord *records,
+                                     int_handle_t handle) const {
+    const Layout l = decode(handle);
+    uint32_t sum = 0;
+    forEachField(l, [&](uint32_t, uint32_t bits) {
+        sum = l.form == Form::Run ? 0 : l.delta ? sum + bits : bits;
+        for (TableRecord *r = &records[sum]; r != nullptr; r = r->next)
+            table[r->key] = r;
+    });
+}
+
 uint32_t CompressIntStorage::loadScaled(uintptr_t *out, int_handle_t handle, uintptr_t base) const {
     const Layout l = decode(handle);
     uint32_t sum = 0;

@@ -23,6 +23,7 @@ public:
     CompressIntStorage(base::DataAllocator *allocator, bool loadShift)
         : CopyIntStorage(allocator, loadShift) {}
 
+    void unpackTable(TableRecord **table, TableRecord *records, int_handle_t handle) const override;
     uint32_t loadScaled(uintptr_t *out, int_handle_t handle, uintptr_t base) const override;
     int_handle_t saveScaled(const uintptr_t *values, uint32_t n, uint32_t hash,
                             uintptr_t base) override;

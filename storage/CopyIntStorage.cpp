@@ -151,6 +151,26 @@ bool CopyIntStorage::equals(const int32_t *values, uint32_t n, int_handle_t hand
     return storedEquals(reinterpret_cast<const uint32_t *>(values), n, handle);
 }
 
+namespace {
+
+void unpackChain(TableRecord **table, TableRecord *records, uint32_t index) {
+    for (TableRecord *r = &records[index]; r != nullptr; r = r->next)
+        table[r->key] = r;
+}
+
+} // namespace
+
+void CopyIntStorage::unpackTable(TableRecord **table, TableRecord *records,
+                                 int_handle_t handle) const {
+    if (handle == 0)
+        return;
+    const uint32_t *h = handleWords(handle);
+    const uint32_t n = storedLength(h);
+    const uint32_t *s = storedValues(h);
+    for (uint32_t i = 0; i < n; ++i)
+        unpackChain(table, records, s[i]);
+}
+
 uint32_t CopyIntStorage::loadScaled(uintptr_t *out, int_handle_t handle, uintptr_t base) const {
     if (handle == 0)
         return 0;

@@ -16,12 +16,27 @@ namespace storage {
 /// saved with the same family in one storage have equal handles.
 using int_handle_t = uintptr_t;
 
+/// A record of the tables unpackTable fills: 40 bytes that begin with the
+/// record's key and the next record of its chain (null at the end).
+struct TableRecord {
+    uint32_t key;
+    TableRecord *next;
+    unsigned char data[40 - 2 * sizeof(void *)];
+};
+static_assert(sizeof(TableRecord) == 40, "records are 40 bytes");
+
 /// Interface of the integer-vector storages. A handle is read only by the
 /// storage and the family (plain, scaled, masked) that wrote it.
 class DiscreteStorage : public base::Object {
 public:
     /// allocator may be null only for a storage that never stores anything.
     explicit DiscreteStorage(base::DataAllocator *allocator) : allocator(allocator) {}
+
+    /// For each stored value s, read as an unsigned record index (running
+    /// sums for the delta forms, 0 for each value of a run), walks the chain
+    /// that starts at records[s] and sets table[key] to each of its records.
+    virtual void unpackTable(TableRecord **table, TableRecord *records,
+                             int_handle_t handle) const = 0;
 
     /// Scaled family: vectors of addresses base + 100 x s into an array of
     /// 100-byte records. Every v - base must be a non-negative multiple of

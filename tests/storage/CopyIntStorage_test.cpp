@@ -138,3 +138,52 @@ TEST(IntStorage, KindsAndNames) {
 }
 
 } // namespace
+
+namespace {
+
+// Stored values are record indices: each selects a chain of records, and
+// every record of the chain lands in the table at its key.
+TEST(IntStorage, UnpackTableWalksTheChainOfEveryStoredIndex) {
+    struct Case {
+        int kind;
+        bool scaled;
+        std::vector<uint32_t> indices;
+    };
+    const Case cases[] = {
+        {0, false, {0, 2}},
+        {1, false, {0, 2}},
+        {1, false, {0, 0, 0}}, // a run
+        {1, false, {13}},
+        {1, true, {10, 11, 12, 13}}, // delta form
+        {1, true, {13, 2, 7, 0, 13}},
+        {1, false, std::vector<uint32_t>(30, 12)}, // pooled
+        {0, true, {1, 13}},
+    };
+    for (const Case &c : cases) {
+        std::vector<storage::TableRecord> records(14);
+        for (uint32_t i = 0; i < 14; ++i) {
+            records[i].key = 13 - i;
+            records[i].next = i % 2 == 0 && i + 1 < 14 ? &records[i + 1] : nullptr;
+        }
+        Ref<base::DataAllocator> allocator(new base::DataAllocator);
+        Ref<storage::DiscreteStorage> store(storage::createIntStorage(allocator, false, c.kind));
+        const uint32_t n = uint32_t(c.indices.size());
+        int_handle_t h;
+        if (c.scaled) {
+            std::vector<uintptr_t> v;
+            for (uint32_t s : c.indices)
+                v.push_back(100 * uintptr_t(s));
+            h = store->saveScaled(v.data(), n, 1, 0);
+        } else {
+            h = store->save(reinterpret_cast<const int32_t *>(c.indices.data()), n, 1);
+        }
+        std::vector<storage::TableRecord *> table(14, nullptr), expected(14, nullptr);
+        for (uint32_t s : c.indices)
+            for (storage::TableRecord *r = &records[s]; r != nullptr; r = r->next)
+                expected[r->key] = r;
+        store->unpackTable(table.data(), records.data(), h);
+        EXPECT_EQ(table, expected) << "kind " << c.kind << ", " << n << " indices";
+    }
+}
+
+} // namespace
