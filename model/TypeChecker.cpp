@@ -9,9 +9,21 @@ namespace KELM {
 
 namespace {
 
-// The span of a type node; a null type has none.
-position_t spanOf(const type_t& type)
+bool hasPosition(const position_t& span)
 {
+    return !(span.start == 0 && span.end == -1);
+}
+
+// The span to report a type fault at. Wrappers that the library makes
+// itself (the constant prefix of an iterator, a prefix re-wrapped around a
+// field) have no position; the written type below them stands in, so the
+// user is pointed at the text. A null type has no position either.
+position_t spanOf(type_t type)
+{
+    while (type != type_t() && !hasPosition(type.getPosition()) && type.getSize() > 0 &&
+           (type.isPrefix() || type.getKind() == REF || type.getKind() == LABEL)) {
+        type = type[0];
+    }
     return type == type_t() ? position_t() : type.getPosition();
 }
 

@@ -867,18 +867,20 @@ TEST(TypeCheckerFunctions, StatementsAndReturns)
              return std::vector<Report>{at("$Invalid_assignment_expression", init),
                                         at("$Boolean_expected", cond)};
          }},
-        {"for (q : bool) ; and for (q : int) ;",
+        {"for (q : bool) ; and for (q : int) ; reported at the written type",
          [](Model& m) {
              FunctionRecord* f = m.function("f", prim(VOID));
              frame_t scope1 = frame_t::createFrame(f->body->frame);
-             type_t boolean = prim(BOOL).createPrefix(CONSTANT, m.span());
+             // The builder makes the iterator constant with a prefix of no position.
+             type_t written = prim(BOOL, m.span());
+             type_t boolean = written.createPrefix(CONSTANT);
              symbol_t q1 = m.system.addVariableToFunction(f, scope1, boolean, "q", expression_t())->uid;
              f->body->push(new IterationStatement(q1, scope1, new EmptyStatement()));
              frame_t scope2 = frame_t::createFrame(f->body->frame);
              symbol_t q2 =
                  m.system.addVariableToFunction(f, scope2, m.intType().createPrefix(CONSTANT), "q", expression_t())->uid;
              f->body->push(new IterationStatement(q2, scope2, new EmptyStatement()));
-             return std::vector<Report>{at("$Scalar_set_or_integer_expected", boolean)};
+             return std::vector<Report>{at("$Scalar_set_or_integer_expected", written)};
          }},
         {"for (q : const int) ;",
          [](Model& m) {
@@ -1166,9 +1168,12 @@ TEST(TypeCheckerSystem, FreeProcessParameters)
         }
         m.system.addProcess(P);
         m.check();
+        // A reference prefix made by the builder has no position: the
+        // report points at the written type below it.
+        type_t written = type.getKind() == REF ? type[0] : type;
         std::vector<Report> expected;
         for (const char* r : c.reports) {
-            expected.push_back(at(r, type));
+            expected.push_back(at(r, written));
         }
         EXPECT_EQ(m.errors(), expected) << c.text;
     }
