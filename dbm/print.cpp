@@ -4,6 +4,7 @@
 #include "base/SmallBuffer.h"
 #include "base/print.h"
 #include "dbm/dbm.h"
+#include "dbm/fed.h"
 #include "dbm/zone.h"
 
 #include <ostream>
@@ -74,6 +75,22 @@ void printMatrix(std::ostream &out, const raw_t *dbm, uint32_t dim) {
 
 void printZone(std::ostream &out, const zone_t &zone) {
     printMatrix(out, zone.getMatrix(), zone.getDimension());
+}
+
+void printFederation(std::ostream &out, const fed_t &fed) {
+    const uint32_t dim = fed.getDimension();
+    out << fed.size() << (fed.size() < 2 ? " DBM " : " DBMs ") << dim << 'x' << dim << " {\n";
+    if (dim == 1 && !fed.isEmpty()) {
+        printRawBound(out, rawLeZero);
+        out << '\n';
+    } else {
+        for (fed_t::const_iterator z = fed.begin(); z != fed.end(); ++z) {
+            if (z != fed.begin())
+                out << ",\n";
+            printMatrix(out, z->getMatrix(), dim);
+        }
+    }
+    out << '}';
 }
 
 void printMatrixList(std::ostream &out, const MatrixListNode *list, uint32_t dim) {

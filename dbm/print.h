@@ -14,6 +14,7 @@
 namespace dbm {
 
 class zone_t;
+class fed_t;
 
 /// A node of a singly linked list of matrices: the link, then the matrix.
 struct MatrixListNode {
@@ -37,6 +38,9 @@ void printConstraints(std::ostream &out, const constraint_t *constraints, size_t
 void printMatrix(std::ostream &out, const raw_t *dbm, uint32_t dim);
 /// printMatrix of the zone's matrix; nothing for an empty zone.
 void printZone(std::ostream &out, const zone_t &zone);
+/// "n DBM(s) dimxdim {\n", the matrices separated by ",\n", "}"; for
+/// dimension 1 with zones the single bound <=0 and a line break instead.
+void printFederation(std::ostream &out, const fed_t &fed);
 /// "{\n", the matrices of the list separated by line breaks, "}\n".
 void printMatrixList(std::ostream &out, const MatrixListNode *list, uint32_t dim);
 /// "DBM diff dimxdim:\n", the rows of a, an empty line, the rows of b; the

@@ -1,6 +1,7 @@
 #include "dbm/print.h"
 
 #include "dbm/dbm.h"
+#include "dbm/fed.h"
 #include "dbm/zone.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,30 @@ TEST(DbmPrint, MatricesZonesAndLists) {
     EXPECT_EQ(printed([&](std::ostream &o) { dbm::printMatrixList(o, &first.link, 2); }),
               "{\n" + text + "\n<=0\t<0\t\\\n<=0\t<=0\t\\\n}\n");
     EXPECT_EQ(printed([&](std::ostream &o) { dbm::printMatrixList(o, nullptr, 2); }), "{\n}\n");
+}
+
+TEST(DbmPrint, Federations) {
+    EXPECT_EQ(printed([](std::ostream &o) { dbm::printFederation(o, dbm::fed_t(3)); }),
+              "0 DBM 3x3 {\n}");
+
+    const raw_t low[4] = {1, 0, dbm::rawLe(1), 1};                  // x1 <= 1
+    const raw_t high[4] = {1, dbm::rawLe(-3), dbm::rawInfinity, 1}; // x1 >= 3
+    const std::string lowText = "<=0\t<0\t\\\n<=1\t<=0\t\\\n";
+    const std::string highText = "<=0\t<=-3\t\\\n<INF\t<=0\t\\\n";
+    dbm::fed_t fed(2);
+    fed.unionWith(low);
+    EXPECT_EQ(printed([&](std::ostream &o) { dbm::printFederation(o, fed); }),
+              "1 DBM 2x2 {\n" + lowText + "}");
+    fed.unionWith(high);
+    const std::string two = printed([&](std::ostream &o) { dbm::printFederation(o, fed); });
+    EXPECT_TRUE(two == "2 DBMs 2x2 {\n" + highText + ",\n" + lowText + "}" ||
+                two == "2 DBMs 2x2 {\n" + lowText + ",\n" + highText + "}")
+        << two;
+
+    dbm::fed_t one(1);
+    one.setInit();
+    EXPECT_EQ(printed([&](std::ostream &o) { dbm::printFederation(o, one); }),
+              "1 DBM 1x1 {\n<=0\n}");
 }
 
 TEST(DbmPrint, DiffsMarkTheDifferingCells) {
