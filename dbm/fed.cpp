@@ -337,15 +337,16 @@ void fed_t::convexUnion(const fed_t& other) {
 }
 
 void fed_t::convexUnion(const zone_t& zone) {
+    const zone_t keep(zone); // the zone may be held by a node that the hull releases
     convexHull();
-    if (zone.isEmpty()) return;
+    if (keep.isEmpty()) return;
     if (rec_->count == 0) {
-        assignZone(zone);
+        assignZone(keep);
         return;
     }
-    assert(zone.getDimension() == getDimension());
+    assert(keep.getDimension() == getDimension());
     makePrivate();
-    rec_->head->zone.convexHull(zone);
+    rec_->head->zone.convexHull(keep);
 }
 
 void fed_t::convexUnion(const raw_t* dbm) {

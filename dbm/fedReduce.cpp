@@ -483,13 +483,14 @@ void fed_t::constrainIndexed(const constraint_t* first, const constraint_t* last
 
 // ---- Timed predecessors ----------------------------------------------------------------
 
-void fed_t::timedPredecessor(const zone_t& bad) {
-    if (bad.isEmpty()) {
+void fed_t::timedPredecessor(const zone_t& badZone) {
+    if (badZone.isEmpty()) {
         past();
         return;
     }
     if (rec_->count == 0) return;
-    assert(bad.getDimension() == getDimension());
+    assert(badZone.getDimension() == getDimension());
+    const zone_t bad(badZone); // the zone may be held by one of our own nodes, which past() writes
     zone_t badPast(bad);
     badPast.past();
     fed_t meeting(*this);

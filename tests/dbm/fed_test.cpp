@@ -467,6 +467,29 @@ TEST(Fed, TimedPredecessors) {
     EXPECT_TRUE(x.isInTimedPredecessor(fedOf(2, {range(1, 2), range(5, 6)}), fedOf(2, {range(3, 3), range(4, 4)})));
 }
 
+TEST(Fed, AZoneOfTheFederationItselfAsTheArgument) {
+    // Each operation writes or releases the nodes while it still reads the argument.
+    const Matrix A = range(1, 2), B = range(4, 5);
+    {
+        fed_t f = fedOf(2, {range(5, 6), A}), expected = f;
+        zone_t copy = zoneFrom(A, 2);
+        expected.timedPredecessor(copy);
+        f.timedPredecessor(f.head()->next->zone);
+        EXPECT_EQ(f.exactRelation(expected), Equal) << text(f) << " / " << text(expected);
+    }
+    {
+        fed_t f = fedOf(2, {range(0, 3), B});
+        f.subtract(f.head()->zone);
+        EXPECT_EQ(text(f), "(4<=x && x<=5)");
+        fed_t g = fedOf(2, {range(0, 3), B});
+        g.intersectWith(g.head()->next->zone);
+        EXPECT_EQ(text(g), "(4<=x && x<=5)");
+        fed_t h = fedOf(2, {range(0, 3), range(1, 2)});
+        h.unionWith(h.head()->zone);
+        EXPECT_EQ(text(h), "(x<=3)");
+    }
+}
+
 TEST(Fed, RecordsAndNodesGoBackToTheirPools) {
     const size_t records = recordPool().taken(), nodes = nodePool().taken();
     {
