@@ -562,6 +562,7 @@ void fed_t::timedPredecessor(const fed_t& bad) {
 }
 
 bool fed_t::isInTimedPredecessor(const fed_t& good, const fed_t& bad) const {
+    assert(getDimension() == good.getDimension() && good.getDimension() == bad.getDimension());
     if (rec_->count == 0) return true;
     if (good.rec_->count == 0 || good.rec_ == bad.rec_) return false;
     fed_t goodPast(good);
