@@ -106,6 +106,9 @@ inline raw_t lowerOfValue(int32_t v) { return raw_t(1u - (uint32_t(v) << 1)); }
 // The raw of "< -c", the bound an extrapolation puts in place of a lower
 // bound above the constant c; <= 0 for a negative constant.
 inline raw_t strictMinus(int32_t c) { return c >= 0 ? raw_t(0u - (uint32_t(c) << 1)) : rawLeZero; }
+// The raw of "< -c" for any constant but the marker: a bound on a clock
+// difference below -c widens to it even when c is negative.
+inline raw_t rawStrictMinus(int32_t c) { return raw_t(0u - (uint32_t(c) << 1)); }
 
 } // namespace
 
@@ -620,7 +623,7 @@ void extrapolateLowerUpper(raw_t* dbm, uint32_t dim, const int32_t* lower, const
                 ij = rawInfinity;
                 if (lower[i] != minusInfinity) changed = true;
             } else if (boundValue(ij) < -int64_t(upper[j])) {
-                ij = strictMinus(upper[j]);
+                ij = rawStrictMinus(upper[j]);
                 changed = true;
             }
         }

@@ -298,6 +298,8 @@ TEST(Extrapolation, KnownResults) {
     const int32_t M = minusInfinity;
     const int32_t max24[3] = {0, 2, 4}, max2none[3] = {0, 2, M}, max04[3] = {0, 0, 4};
     const int32_t lower24[3] = {0, 2, 4}, upper51[3] = {0, 5, 1};
+    // A negative constant other than the marker: row 0 gets <= 0, other cells the strict bound < -c.
+    const int32_t max5neg[3] = {0, 5, -1}, upper5neg[3] = {0, 5, -1};
     struct Case {
         const char* name;
         std::function<void(raw_t*)> op;
@@ -314,6 +316,10 @@ TEST(Extrapolation, KnownResults) {
          {1, le(-1), lt(-1), le(4), 1, le(0), le(4), le(3), 1}},
         {"lower upper diagonal", [&](raw_t* m) { extrapolateLowerUpperDiagonal(m, 3, lower24, upper51); },
          {1, le(-1), lt(-1), INF, 1, INF, le(4), le(3), 1}},
+        {"max, negative constant for y", [&](raw_t* m) { extrapolateMaxConstants(m, 3, max5neg); },
+         {1, le(-1), lt(0), le(3), 1, lt(1), INF, INF, 1}},
+        {"lower upper, negative upper constant for y", [&](raw_t* m) { extrapolateLowerUpper(m, 3, lower24, upper5neg); },
+         {1, le(-1), lt(0), lt(5), 1, lt(1), le(4), le(3), 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
