@@ -346,7 +346,9 @@ void SystemBuilder::declParameter(const char* name, bool reference)
 void SystemBuilder::declFuncBegin(const char* name)
 {
     if (currentFunction != nullptr) {
-        throw std::logic_error("Function declared inside a function");
+        // Functions do not nest: the text of the previous one ended inside
+        // its body, after a syntax error that is already recorded.
+        leaveFunction();
     }
     type_t returnType = popType();
     std::vector<type_t> parameterTypes;
@@ -376,15 +378,22 @@ void SystemBuilder::declFuncEnd()
     if (currentFunction == nullptr || blocks.empty()) {
         throw std::logic_error("declFuncEnd outside a function");
     }
-    // Blocks a syntax error left open are dropped with their statements.
+    // Blocks left open are not part of the body yet, so they do not count.
+    if (!currentFunction->uid.getType()[0].is(VOID) && !blocks.front()->returns()) {
+        reportError("$Return_statement_expected");
+    }
+    leaveFunction();
+}
+
+// Blocks a syntax error left open are dropped with their statements; the
+// body stays with its function.
+void SystemBuilder::leaveFunction()
+{
     while (blocks.size() > 1) {
         delete blocks.back();
         blocks.pop_back();
     }
     BlockStatement* body = blocks.back();
-    if (!currentFunction->uid.getType()[0].is(VOID) && !body->returns()) {
-        reportError("$Return_statement_expected");
-    }
     blocks.pop_back();
     closeScope(body->frame);
     currentFunction = nullptr;

@@ -130,6 +130,8 @@ private:
     void closeScope(const frame_t& frame);
     void closeTemplate();
     void closeEdge();
+    // Closes the current function (not null) and every block left open in it.
+    void leaveFunction();
 
     expression_t popExpression();
     std::vector<expression_t> popExpressions(size_t n);

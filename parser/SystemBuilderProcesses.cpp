@@ -46,6 +46,10 @@ void SystemBuilder::closeEdge()
 
 void SystemBuilder::closeTemplate()
 {
+    if (currentFunction != nullptr) {
+        // A function whose text ended inside its body.
+        leaveFunction();
+    }
     closeScope(currentTemplate->declarations.frame);
     // An edge left open inside the template went with its scope.
     edgeScope = frame_t();
@@ -57,6 +61,11 @@ void SystemBuilder::closeTemplate()
 
 void SystemBuilder::procBegin(const char* name)
 {
+    if (currentFunction != nullptr) {
+        // Templates are not declared in functions: the text of this one
+        // ended inside its body.
+        leaveFunction();
+    }
     if (currentTemplate != nullptr) {
         // Templates do not nest: the reader abandoned the previous one.
         closeTemplate();

@@ -574,6 +574,79 @@ TEST_F(SystemBuilderTest, AnAbandonedEdgeOrTemplateIsClosedByTheNextOne)
     EXPECT_NE(symbol_t(), global("g"));
 }
 
+// A label text that ends inside a function body leaves the function open;
+// what the next labels declare must not land in it, nor fail.
+TEST_F(SystemBuilderTest, AnAbandonedFunctionIsClosedByWhatComesNext)
+{
+    struct Case {
+        const char* name;
+        bool fInTemplate; // f is left open inside template P, else globally
+        Calls next;       // declares v
+        bool vInTemplate; // v lands in template P, else in the globals
+    };
+    const Case cases[] = {
+        {"nextFunction", false,
+         [](SystemBuilder& b) {
+             b.typeVoid();
+             b.declFuncBegin("g");
+             b.typeInt(0);
+             b.declVar("local", false);
+             b.declFuncEnd();
+             b.typeInt(0);
+             b.declVar("v", false);
+         },
+         false},
+        {"nextTemplate", false,
+         [](SystemBuilder& b) {
+             b.procBegin("P");
+             b.typeInt(0);
+             b.declVar("v", false);
+             b.procEnd();
+         },
+         true},
+        {"templateEnds", true,
+         [](SystemBuilder& b) {
+             b.procEnd();
+             b.typeInt(0);
+             b.declVar("v", false);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimedAutomataSystem fresh;
+        fresh.addPosition(0, 0, 1, "/nta");
+        SystemBuilder builder(&fresh);
+        if (c.fInTemplate) {
+            builder.procBegin("P");
+        }
+        builder.typeInt(0);
+        builder.declFuncBegin("f");
+        builder.blockBegin();
+        builder.typeInt(0);
+        builder.declVar("x", false);
+        ASSERT_NO_THROW(c.next(builder));
+        EXPECT_TRUE(fresh.getErrors().empty());
+        auto home = [&](bool inTemplate) -> const declarations_t& {
+            return inTemplate ? fresh.getTemplates().front().declarations : fresh.getGlobals();
+        };
+        EXPECT_EQ(1u, home(c.fInTemplate).functions.front().variables.size()); // x only
+        EXPECT_EQ("v", home(c.vInTemplate).variables.back().uid.getName());
+    }
+}
+
+// The same through the parser: two declaration texts, the first cut short.
+TEST_F(SystemBuilderTest, FunctionCutShortByItsTextIsNoFaultOfTheNext)
+{
+    parseFragment("int f() { while (true) { 1 + ;", &b, true, START_DECLARATION,
+                  "/nta/declaration");
+    ASSERT_EQ(1u, errors().size());
+    EXPECT_NO_THROW(
+        parseFragment("void g() { }", &b, true, START_DECLARATION, "/nta/template[1]/declaration"));
+    EXPECT_EQ(1u, errors().size());
+    EXPECT_EQ(2u, system.getGlobals().functions.size());
+}
+
 TEST_F(SystemBuilderTest, CutShortReadReleasesOpenBlocks)
 {
     // Checked by the sanitizer build: the builder owns inner open blocks.
