@@ -291,7 +291,10 @@ int_handle_t CompressIntStorage::saveMasked(const int32_t *values, uint32_t n, c
             selected[k++] = v[i];
         }
     }
-    return encode(selected.data(), k, m, n > 0 && m == 0 && all == any, any & 0x80000000u, hash);
+    // One selected value takes the single form even when the whole vector is
+    // a run of zeros or of -1 values.
+    const bool run = k > 1 && m == 0 && all == any;
+    return encode(selected.data(), k, m, run, any & 0x80000000u, hash);
 }
 
 uint32_t CompressIntStorage::loadMasked(int32_t *out, uint32_t n, int_handle_t handle,

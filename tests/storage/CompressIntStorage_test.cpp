@@ -156,6 +156,7 @@ TEST(CompressIntStorage, MaskedValuesRoundTrip) {
         {{7, 0, 9, 0}, 0x5, {7, 9}},
         {{0, 0, 0, 0}, 0xe, {0, 0, 0}},
         {{-1, -1, -1}, 0x2, {-1}},
+        {{0, 0, 0, 0}, 0x8, {0}},
         {{1 << 28, 0, 5}, 0x1, {1 << 28}}, // too wide for the single form
         {{3, 4, 5}, 0x0, {}},
         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
@@ -173,6 +174,10 @@ TEST(CompressIntStorage, MaskedValuesRoundTrip) {
         for (uint32_t i = 0; i < n; ++i)
             EXPECT_EQ(out[i], (c.mask >> i & 1) ? c.values[i] : 0);
         EXPECT_TRUE(f.store->equalsMasked(c.values.data(), n, h, &c.mask, 1));
+        if (c.stored.size() == 1 && c.stored[0] < (1 << 25) && c.stored[0] >= -(1 << 25)) {
+            EXPECT_EQ(h, (int_handle_t(uint32_t(c.stored[0]) << 6) | 0xe))
+                << "one selected value takes the single form, also out of a run";
+        }
         std::vector<int32_t> other = c.values;
         if (c.mask) {
             other[__builtin_ctz(c.mask)] += 1;
