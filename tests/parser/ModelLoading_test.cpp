@@ -1,0 +1,368 @@
+// Whole documents through loadXmlSystemBuffer: clean models that together
+// use the whole language load without errors, and each fault added to a
+// clean model is reported with its exact message, document path and span.
+#include "parser/SystemLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace KELM;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Errors, then warnings (marked), one per line in their printed form.
+std::string reportOf(const TimedAutomataSystem& system) {
+    std::ostringstream out;
+    for (const ErrorRecord& e : system.getErrors()) out << e << "\n";
+    for (const ErrorRecord& w : system.getWarnings()) out << "warning: " << w << "\n";
+    return out.str();
+}
+
+std::string escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The pieces of a small clean model: one template P with locations A
+// (initial) and B and one edge A -> B carrying the four labels in the
+// order select, guard, synchronisation, assignment (label[1] to label[4]).
+// Every piece is plain text; the document escapes it.
+struct Doc {
+    std::string globals;   // /nta/declaration, from line 2 on
+    std::string parameter; // /nta/template[1]/parameter
+    std::string local;     // /nta/template[1]/declaration
+    std::string invariant; // /nta/template[1]/location[1]/label[1]
+    std::string flags;     // raw XML after A's label, e.g. "<urgent/>"
+    std::string second = "B"; // name of /nta/template[1]/location[2]
+    std::string select, guard, sync, update;
+    std::string system = "system P;"; // /nta/system
+};
+
+// Line 1 of the global declarations.
+const char* const baseGlobals =
+    "clock x, y; int v; bool b; const int N = 3; int a[N]; chan c; chan ca[N]; "
+    "broadcast chan bc; urgent chan uc; struct { int f; } st;";
+
+std::string label(const char* kind, const std::string& text) {
+    if (text.empty()) return std::string("<label kind=\"") + kind + "\"/>";
+    return std::string("<label kind=\"") + kind + "\">" + escape(text) + "</label>";
+}
+
+std::string document(const Doc& d) {
+    std::string xml = "<nta><declaration>" + escape(std::string(baseGlobals) + "\n" + d.globals) +
+                      "</declaration><template><name>P</name>";
+    if (!d.parameter.empty()) xml += "<parameter>" + escape(d.parameter) + "</parameter>";
+    if (!d.local.empty()) xml += "<declaration>" + escape(d.local) + "</declaration>";
+    xml += "<location id=\"a\"><name>A</name>";
+    if (!d.invariant.empty()) xml += label("invariant", d.invariant);
+    xml += d.flags + "</location><location id=\"b\"><name>" + escape(d.second) +
+           "</name></location><init ref=\"a\"/>"
+           "<transition><source ref=\"a\"/><target ref=\"b\"/>" +
+           label("select", d.select) + label("guard", d.guard) +
+           label("synchronisation", d.sync) + label("assignment", d.update) +
+           "</transition></template><system>" + escape(d.system) + "</system></nta>";
+    return xml;
+}
+
+std::unique_ptr<TimedAutomataSystem> load(const std::string& xml) {
+    auto system = std::make_unique<TimedAutomataSystem>();
+    EXPECT_EQ(0, loadXmlSystemBuffer(xml.c_str(), system.get(), true));
+    return system;
+}
+
+using Edit = std::pair<std::string Doc::*, std::string>;
+
+// A fault case: edits that replace pieces of the clean model, and the whole
+// report expected from loading it.
+struct Fault {
+    std::vector<Edit> edits;
+    std::string report;
+};
+
+void checkFaults(const std::vector<Fault>& faults) {
+    for (const Fault& fault : faults) {
+        Doc doc;
+        for (const Edit& edit : fault.edits) doc.*edit.first = edit.second;
+        std::string xml = document(doc);
+        auto system = load(xml);
+        EXPECT_EQ(fault.report, reportOf(*system)) << xml;
+    }
+}
+
+const std::string inDecl = "/nta/declaration";
+const std::string inP = "/nta/template[1]";
+const std::string inSelect = inP + "/transition[1]/label[1]";
+const std::string inGuard = inP + "/transition[1]/label[2]";
+const std::string inSync = inP + "/transition[1]/label[3]";
+const std::string inUpdate = inP + "/transition[1]/label[4]";
+const std::string inInvariant = inP + "/location[1]/label[1]";
+const std::string inSystem = "/nta/system";
+
+// "msg in path at line l column from to line l column to\n"
+std::string at(const std::string& message, const std::string& path, int line, int from, int to) {
+    std::ostringstream out;
+    out << message << " in " << path << " at line " << line << " column " << from << " to line "
+        << line << " column " << to << "\n";
+    return out.str();
+}
+
+} // namespace
+
+TEST(ModelLoading, BaseModelIsClean) {
+    auto system = load(document(Doc{}));
+    EXPECT_EQ("", reportOf(*system));
+    EXPECT_EQ(1u, system->getProcesses().size());
+}
+
+TEST(ModelLoading, CleanModelsLoadWithoutErrors) {
+    for (const char* name : {"data_and_functions.xml", "network.xml", "templates.xml"}) {
+        std::string text = readFile(std::string(TEMPEX_TEST_DATA) + "/models/" + name);
+        TimedAutomataSystem system;
+        EXPECT_EQ(0, loadXmlSystemBuffer(text.c_str(), &system, true)) << name;
+        EXPECT_EQ("", reportOf(system)) << name;
+        EXPECT_FALSE(system.getProcesses().empty()) << name;
+    }
+}
+
+TEST(ModelLoading, DeclarationAndTypeFaults) {
+    checkFaults({
+        {{{&Doc::globals, "meta chan m;"}}, 
+         at("$This_type_cannot_be_declared_const_or meta", inDecl, 2, 0, 9)},
+        {{{&Doc::parameter, "const chan &k"}}, 
+         at("$This_type_cannot_be_declared_const_or meta", inP + "/parameter", 1, 0, 10) +
+             at("$Free_process_parameters_must_be_a_bounded_integer_or_a_scalar", inP + "/parameter", 1, 0, 10)},
+        {{{&Doc::parameter, "void &k"}}, 
+         at("$Reference_to_this_type_not_allowed", inP + "/parameter", 1, 0, 4) +
+             at("$Free_process_parameters_must_be_a_bounded_integer_or_a_scalar", inP + "/parameter", 1, 0, 4)},
+        {{{&Doc::globals, "urgent int u;"}}, 
+         at("$Prefix_urgent_only_allowed_for_locations_and_channels", inDecl, 2, 0, 10)},
+        {{{&Doc::globals, "broadcast bool w;"}}, 
+         at("$Prefix_broadcast_only_allowed_for_channels", inDecl, 2, 0, 14)},
+        {{{&Doc::globals, "const bool T = true; int[0, T] r;"}}, 
+         at("$Integer_expected", inDecl, 2, 28, 29)},
+        {{{&Doc::globals, "int[0, v] r;"}}, 
+         at("$Must_be_computable_at_compile_time", inDecl, 2, 7, 8)},
+        {{{&Doc::globals, "int r[v];"}}, 
+         at("$Must_be_computable_at_compile_time", inDecl, 2, 5, 8)},
+        {{{&Doc::globals, "int i = v;"}}, 
+         at("$Must_be_computable_at_compile_time", inDecl, 2, 8, 9)},
+        {{{&Doc::globals, "int i = { 1 };"}}, 
+         at("$Invalid_initialiser", inDecl, 2, 8, 13)},
+        {{{&Doc::globals, "struct { int p; int q; } s = { q: 1, 2 };"}}, 
+         at("$Too_many_elements_in_initialiser", inDecl, 2, 37, 38) +
+             at("$Incomplete_initialiser", inDecl, 2, 29, 40)},
+        {{{&Doc::globals, "struct { int p; int q; } s = { 1, p: 2 };"}}, 
+         at("$Multiple_initialisers_for_field", inDecl, 2, 37, 38) +
+             at("$Incomplete_initialiser", inDecl, 2, 29, 40)},
+        {{{&Doc::globals, "struct { int p; int q; } s = { p: 1, z: 2 };"}}, 
+         at("$Unknown_field", inDecl, 2, 40, 41) +
+             at("$Incomplete_initialiser", inDecl, 2, 29, 43)},
+        {{{&Doc::globals, "int r[2] = { k: 1, 2 };"}}, 
+         at("$Field_name_not_allowed_in_array_initialiser", inDecl, 2, 16, 17)},
+        {{{&Doc::globals, "int f() { v = 1; return 1; } int i = f();"}}, 
+         at("$Must_be_computable_at_compile_time", inDecl, 2, 37, 40)},
+        {{{&Doc::globals, "const int K;"}}, 
+         at("$Constants_must_have_an_initialiser", inDecl, 2, 10, 11)},
+        {{{&Doc::globals, "clock k = 1;"}}, 
+         at("$Cannot_have_initialiser", inDecl, 2, 6, 11)},
+        {{{&Doc::globals, "int v;"}}, 
+         at("$Duplicate_definition_of v", inDecl, 2, 4, 5)},
+        {{{&Doc::globals, "struct { const int p; } s;"}}, 
+         at("$Constant_fields_not_allowed_in_struct", inDecl, 2, 19, 20) +
+             at("$Constants_must_have_an_initialiser", inDecl, 2, 24, 25)},
+        {{{&Doc::globals, "struct { clock k; } s;"}}, 
+         at("$Invalid_type_in_structure", inDecl, 2, 15, 16)},
+        {{{&Doc::globals, "int r[bool];"}}, 
+         at("$Array_must_be_defined_over_an_integer_range_or_a_scalar_set", inDecl, 2, 5, 11)},
+        {{{&Doc::globals, "int i = w;"}}, 
+         at("$Unknown_identifier: w", inDecl, 2, 8, 9)},
+        {{{&Doc::globals, "int P;"}}, 
+         at("$Duplicate_definition_of P", inP, 1, 0, 1)},
+    });
+}
+
+TEST(ModelLoading, ExpressionFaults) {
+    checkFaults({
+        {{{&Doc::guard, "x + y > 1"}}, 
+         at("Type error", inGuard, 1, 0, 5)},
+        {{{&Doc::guard, "v[1] > 0"}}, 
+         at("Array expected", inGuard, 1, 0, 1)},
+        {{{&Doc::globals, "typedef scalar[2] S; typedef scalar[2] R; bool bs[S]; R r;"}, {&Doc::guard, "bs[r]"}}, 
+         at("Incompatible type", inGuard, 1, 3, 4)},
+        {{{&Doc::update, "x = y"}}, 
+         at("$Incompatible_types", inUpdate, 1, 0, 5)},
+        {{{&Doc::globals, "int a2[2]; void g(int &p[3]) { }"}, {&Doc::update, "g(a2)"}}, 
+         at("$Incompatible_type", inUpdate, 1, 2, 4)},
+        {{{&Doc::guard, "forall (i : int[0, 2]) x"}}, 
+         at("Boolean expected", inGuard, 1, 23, 24) +
+             at("Type error", inGuard, 1, 0, 24)},
+        {{{&Doc::globals, "bool f() { v = 1; return true; }"}, {&Doc::update, "b = exists (i : int[0, 2]) f()"}}, 
+         at("Expression must be side effect free", inUpdate, 1, 27, 30)},
+        {{{&Doc::update, "N = 1"}}, 
+         at("$Left_hand_side_value_expected", inUpdate, 1, 0, 1)},
+        {{{&Doc::update, "N += 1"}}, 
+         at("$Left_hand_side_value_expected", inUpdate, 1, 0, 1) +
+             "warning: " + at("$Expression_does_not_have_any_effect", inUpdate, 1, 0, 6)},
+        {{{&Doc::update, "b += 1"}}, 
+         at("$Increment_operator_can_only_be_used_for_integers_and_cost_variables", inUpdate, 1, 0, 6)},
+        {{{&Doc::update, "x *= 2"}}, 
+         at("$Non-integer_types_must_use_regular_assignment_operator", inUpdate, 1, 0, 6)},
+        {{{&Doc::update, "x++"}}, 
+         at("$Integer_expected", inUpdate, 1, 0, 3)},
+        {{{&Doc::update, "v = x ? 1 : 2"}}, 
+         at("$First_argument_of_inline_if_must_be_an_integer", inUpdate, 1, 4, 13)},
+        {{{&Doc::update, "v = b ? 1 : c"}}, 
+         at("$Incompatible_arguments_to_inline_if", inUpdate, 1, 4, 13)},
+        {{{&Doc::update, "c, v = 1"}}, 
+         at("$Incompatible_type_for_comma_expression", inUpdate, 1, 0, 1)},
+        {{{&Doc::globals, "void g(int &p) { }"}, {&Doc::update, "g(1)"}}, 
+         at("$Reference_parameter_requires_left_value_argument", inUpdate, 1, 2, 3)},
+        {{{&Doc::globals, "int[0, 5] s; void g(int[0, 3] &p) { }"}, {&Doc::update, "g(s)"}}, 
+         at("$Range_of_argument_does_not_match_range_of_formal_parameter", inUpdate, 1, 2, 3)},
+        {{{&Doc::globals, "void g(int p) { }"}, {&Doc::update, "g(x)"}}, 
+         at("$Incompatible_argument", inUpdate, 1, 2, 3)},
+        {{{&Doc::globals, "void g(broadcast chan &k) { }"}, {&Doc::update, "g(uc)"}}, 
+         at("$Incompatible_channel_type", inUpdate, 1, 2, 4)},
+        {{{&Doc::globals, "void g(int p) { }"}, {&Doc::update, "g(1, 2)"}}, 
+         at("$Wrong_number_of_arguments", inUpdate, 1, 0, 7)},
+        {{{&Doc::update, "v(1)"}}, 
+         at("$Function_expected", inUpdate, 1, 0, 4)},
+        {{{&Doc::update, "st.z = 1"}}, 
+         at("st $has_no_member_named z", inUpdate, 1, 0, 4)},
+        {{{&Doc::update, "v.f = 1"}}, 
+         at("v $is_not_a_structure", inUpdate, 1, 0, 3)},
+        {{{&Doc::guard, "forall (i : bool) b"}}, 
+         at("$Quantifier_must_range_over_integer_or_scalar_set", inGuard, 1, 0, 17)},
+        {{{&Doc::guard, "w > 0"}}, 
+         at("$Unknown_identifier: w", inGuard, 1, 0, 1)},
+    });
+}
+
+TEST(ModelLoading, StatementAndFunctionFaults) {
+    checkFaults({
+        {{{&Doc::globals, "void g() { x < 5; }"}}, 
+         at("$Invalid_assignment_expression", inDecl, 2, 11, 16)},
+        {{{&Doc::globals, "void g() { if (x) v = 1; }"}}, 
+         at("$Boolean_expected", inDecl, 2, 15, 16)},
+        {{{&Doc::globals, "void g() { while (c) v = 1; }"}}, 
+         at("$Boolean_expected", inDecl, 2, 18, 19)},
+        {{{&Doc::globals, "void g() { for (i : bool) v = 1; }"}}, 
+         at("$Scalar_set_or_integer_expected", inDecl, 2, 20, 24)},
+        {{{&Doc::globals, "void g() { for (i : const int) v = 1; }"}}, 
+         at("$Range_expected", inDecl, 2, 20, 29)},
+        {{{&Doc::globals, "clock g() { return x; }"}}, 
+         at("$Invalid_return_type", inDecl, 2, 0, 5)},
+        {{{&Doc::globals, "int f() { v = 1; return 1; } void g() { int k = f(); }"}}, 
+         at("$Initialiser_must_be_side-effect_free", inDecl, 2, 48, 51)},
+        {{{&Doc::globals, "void g() { return 1; }"}}, 
+         at("$return_with_a_value_in_function_returning_void", inDecl, 2, 11, 20)},
+        {{{&Doc::globals, "int g() { return; }"}}, 
+         at("$return_with_no_value_in_function_returning_non-void", inDecl, 2, 10, 17)},
+        {{{&Doc::globals, "int g() { v = 1; }"}}, 
+         at("$Return_statement_expected", inDecl, 2, 17, 18)},
+        {{{&Doc::globals, "int g() { return g(); }"}}, 
+         at("$Recursion_is_not_allowed", inDecl, 2, 17, 19)},
+        {{{&Doc::globals, "void g() { clock k; }"}}, 
+         at("$Type_is_not_allowed_in_functions", inDecl, 2, 17, 18)},
+        {{{&Doc::globals, "void g() { } void g() { }"}}, 
+         at("$Duplicate_definition_of g", inDecl, 2, 13, 19)},
+        {{{&Doc::globals, "void g() { int k; int k; }"}}, 
+         at("$Duplicate_definition_of k", inDecl, 2, 22, 23)},
+        {{{&Doc::globals, "void g() { break; }"}}, 
+         at("$Unknown_identifier: break", inDecl, 2, 11, 16)},
+    });
+}
+
+TEST(ModelLoading, ProcessEdgeAndLocationFaults) {
+    checkFaults({
+        {{{&Doc::invariant, "5 < x"}}, 
+         at("$Expression_of_type (guard) $cannot_be_used_as_an_invariant", inInvariant, 1, 0, 5)},
+        {{{&Doc::globals, "bool f() { v = 1; return true; }"}, {&Doc::invariant, "x < 5 && f()"}}, 
+         at("$Invariant_must_be_side-effect_free", inInvariant, 1, 0, 12)},
+        {{{&Doc::guard, "x != 3"}}, 
+         at("$Expression_of_type (constraint) $cannot_be_used_as_a_guard", inGuard, 1, 0, 6)},
+        {{{&Doc::guard, "v++ > 0"}}, 
+         at("$Guard_must_be_side-effect_free", inGuard, 1, 0, 7)},
+        {{{&Doc::sync, "v!"}}, 
+         at("$Channel_expected", inSync, 1, 0, 1)},
+        {{{&Doc::sync, "ca[v++]!"}}, 
+         at("$Synchronisation_must_be_side-effect_free", inSync, 1, 0, 8)},
+        {{{&Doc::guard, "x > 2"}, {&Doc::sync, "bc?"}}, 
+         at("$Clock_guards_are_not_allowed_on_broadcast_receivers", inSync, 1, 0, 3)},
+        {{{&Doc::guard, "x > 2"}, {&Doc::sync, "bc!"}}, ""},
+        {{{&Doc::guard, "x > 2"}, {&Doc::sync, "uc!"}}, 
+         at("$Clock_guards_are_not_allowed_on_urgent_edges", inSync, 1, 0, 3)},
+        {{{&Doc::update, "1 + 2"}}, 
+         "warning: " + at("$Expression_does_not_have_any_effect", inUpdate, 1, 0, 5)},
+        {{{&Doc::update, "x < 5"}}, 
+         at("$Invalid_assignment_expression", inUpdate, 1, 0, 5) +
+             "warning: " + at("$Expression_does_not_have_any_effect", inUpdate, 1, 0, 5)},
+        {{{&Doc::select, "i : bool"}}, 
+         at("$Scalar_set_or_integer_expected", inSelect, 1, 0, 8)},
+        {{{&Doc::select, "i : const int"}}, 
+         at("$Range_expected", inSelect, 1, 0, 13)},
+        {{{&Doc::select, "v : int[0, 2]"}}, 
+         "warning: " + at("v $shadows_a_variable", inSelect, 1, 0, 13)},
+        {{{&Doc::parameter, "bool n"}}, 
+         at("$Free_process_parameters_must_be_a_bounded_integer_or_a_scalar", inP + "/parameter", 1, 0, 4)},
+        {{{&Doc::parameter, "const int[0, 2] n"}, {&Doc::local, "int r[n + 1];"}}, 
+         at("$Free_process_parameters_must_not_be_used_directly_or_indirectly_in_an_array_declaration_or_select_expression", inP + "/parameter", 1, 0, 15)},
+        {{{&Doc::parameter, "const int[0, 2] n"}, {&Doc::select, "i : int[0, n]"}}, 
+         at("$Free_process_parameters_must_not_be_used_directly_or_indirectly_in_an_array_declaration_or_select_expression", inP + "/parameter", 1, 0, 15)},
+        {{{&Doc::parameter, "const int n"}, {&Doc::system, "P0 = P(v); system P0;"}}, 
+         at("$Incompatible_argument", inSystem, 1, 7, 8)},
+        {{{&Doc::parameter, "int n"}, {&Doc::system, "P0 = P(v++); system P0;"}}, 
+         at("$Argument_ must_be_side-effect_free", inSystem, 1, 7, 10)},
+        {{{&Doc::parameter, "int &n[N]"}, {&Doc::system, "P0 = P(a[v]); system P0;"}}, 
+         at("$Incompatible_argument", inSystem, 1, 7, 11)},
+        {{{&Doc::parameter, "int n, int m"}, {&Doc::system, "P0 = P(1); system P0;"}}, 
+         at("$Too_few_arguments", inSystem, 1, 0, 10) +
+             at("$No_such_process: P0", inSystem, 1, 18, 20)},
+        {{{&Doc::parameter, "int n"}, {&Doc::system, "P0 = P(1, 2); system P0;"}}, 
+         at("$Too_many_arguments", inSystem, 1, 0, 13) +
+             at("$No_such_process: P0", inSystem, 1, 21, 23)},
+        {{{&Doc::system, "P0 = v(1); system P;"}}, 
+         at("$Not_a_template", inSystem, 1, 0, 6)},
+        {{{&Doc::system, "P0 = P(); P0 = P(); system P0;"}}, 
+         at("$Duplicate_definition_of P0", inSystem, 1, 10, 16)},
+        {{{&Doc::system, "system P, Q;"}}, 
+         at("$No_such_process: Q", inSystem, 1, 10, 11)},
+        {{{&Doc::system, "system P, v;"}}, 
+         at("$Not_a_template: v", inSystem, 1, 10, 11)},
+        {{{&Doc::globals, "chan priority ca[v] < default;"}}, 
+         at("$Must_be_computable_at_compile_time", inDecl, 2, 17, 18)},
+        {{{&Doc::globals, "chan priority v;"}}, 
+         at("$Channel_expected", inDecl, 2, 14, 15)},
+        {{{&Doc::local, "before_update { v = 1 }"}}, 
+         at("'before_update' $not_allowed_in_templates", inP + "/declaration", 1, 16, 21)},
+        {{{&Doc::local, "after_update { v = 1 }"}}, 
+         at("'after_update' $not_allowed_in_templates", inP + "/declaration", 1, 15, 20)},
+        {{{&Doc::second, "A"}}, 
+         at("$Duplicate_definition_of A", inP + "/location[2]", 1, 0, 1)},
+        {{{&Doc::flags, "<urgent/><committed/>"}}, 
+         at("$States_cannot_be_committed_and_urgent_at_the_same_time", inP + "/location[1]", 1, 0, 1)},
+    });
+}
