@@ -112,6 +112,17 @@ void SystemBuilder::closeScope(const frame_t& frame)
     }
 }
 
+// Nothing is declared inside an expression, so at a declaration a scope
+// above the innermost context's (the globals outside every context) is
+// one of a quantifier whose text ended before its end was announced.
+void SystemBuilder::closeStrayScopes()
+{
+    size_t depth = scopes.empty() ? 1 : scopes.back().depth + 1;
+    while (frames.size() > depth) {
+        popFrame();
+    }
+}
+
 expression_t SystemBuilder::popExpression()
 {
     if (expressions.empty()) {
@@ -263,6 +274,7 @@ void SystemBuilder::typeStruct(int prefix, int fields)
 
 void SystemBuilder::declTypeDef(const char* name)
 {
+    closeStrayScopes();
     if (types.empty()) {
         throw std::logic_error("Type expected on the builder's stack");
     }
@@ -273,6 +285,7 @@ void SystemBuilder::declTypeDef(const char* name)
 
 void SystemBuilder::declVar(const char* name, bool initialised)
 {
+    closeStrayScopes();
     expression_t initialiser = initialised ? popExpression() : expression_t();
     type_t type = popType();
     if (initialised) {
@@ -350,6 +363,7 @@ void SystemBuilder::declFuncBegin(const char* name)
         // its body, after a syntax error that is already recorded.
         leaveFunction();
     }
+    closeStrayScopes();
     type_t returnType = popType();
     std::vector<type_t> parameterTypes;
     std::vector<std::string> parameterNames;

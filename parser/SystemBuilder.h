@@ -132,6 +132,8 @@ private:
     void closeEdge();
     // Closes the current function (not null) and every block left open in it.
     void leaveFunction();
+    // Pops the scopes above the innermost open context's.
+    void closeStrayScopes();
 
     expression_t popExpression();
     std::vector<expression_t> popExpressions(size_t n);

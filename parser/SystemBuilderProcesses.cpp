@@ -70,6 +70,7 @@ void SystemBuilder::procBegin(const char* name)
         // Templates do not nest: the reader abandoned the previous one.
         closeTemplate();
     }
+    closeStrayScopes();
     if (frames.top().getIndexOf(name) != -1) {
         reportError(withName("$Duplicate_definition_of %1%", name));
     }
@@ -226,6 +227,7 @@ void SystemBuilder::instantiationBegin(const char* name, int, const char* templa
         closeScope(instanceScope);
         instanceScope = frame_t();
     }
+    closeStrayScopes();
     if (frames.top().getIndexOf(name) != -1) {
         reportError(withName("$Duplicate_definition_of %1%", name));
     }

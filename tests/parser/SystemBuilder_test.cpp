@@ -635,6 +635,27 @@ TEST_F(SystemBuilderTest, AnAbandonedFunctionIsClosedByWhatComesNext)
     }
 }
 
+// A text that ends inside a quantifier never announces its end; the
+// declarations after it must not go into the quantifier's scope.
+TEST_F(SystemBuilderTest, AQuantifierLeftOpenHoldsNoLaterDeclaration)
+{
+    b.typeInt(0);
+    b.declVar("P", false);
+    boundedInt(0, 1);
+    b.exprForAllBegin("q"); // its end never comes
+
+    b.typeBool(0);
+    b.declTypeDef("T");
+    b.typeVoid();
+    b.declFuncBegin("f");
+    EXPECT_FALSE(visible("q"));
+    b.declFuncEnd();
+    b.procBegin("P");
+    EXPECT_TRUE(b.isType("T"));
+    b.procEnd();
+    EXPECT_EQ(std::vector<std::string>{"$Duplicate_definition_of P"}, errors());
+}
+
 // The same through the parser: two declaration texts, the first cut short.
 TEST_F(SystemBuilderTest, FunctionCutShortByItsTextIsNoFaultOfTheNext)
 {
