@@ -220,6 +220,14 @@ void fed_t::subtract(const raw_t* dbm) {
         setEmpty();
         return;
     }
+    // The matrix may be one of our own zones, which the split releases while
+    // later zones still read it: hold a share of that zone meanwhile.
+    zone_t keep;
+    for (const fednode_t* n = rec_->head; n != nullptr; n = n->next)
+        if (n->zone.getMatrix() == dbm) {
+            keep = n->zone;
+            break;
+        }
     makePrivate();
     subtractMatrix(dbm, getDimension());
 }

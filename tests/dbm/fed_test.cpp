@@ -488,6 +488,13 @@ TEST(Fed, AZoneOfTheFederationItselfAsTheArgument) {
         h.unionWith(h.head()->zone);
         EXPECT_EQ(text(h), "(x<=3)");
     }
+    {
+        // The matrix form: the first zone lies inside the matrix and goes
+        // first, yet the second zone must still be cut by the same matrix.
+        fed_t f = fedOf(2, {A, range(0, 3)});
+        f.subtract(f.head()->zone.getMatrix());
+        EXPECT_EQ(text(f), "(2<x && x<=3) || (x<1)");
+    }
 }
 
 TEST(Fed, RecordsAndNodesGoBackToTheirPools) {
