@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -365,4 +366,184 @@ TEST(ModelLoading, ProcessEdgeAndLocationFaults) {
         {{{&Doc::flags, "<urgent/><committed/>"}}, 
          at("$States_cannot_be_committed_and_urgent_at_the_same_time", inP + "/location[1]", 1, 0, 1)},
     });
+}
+
+// Texts nested far deeper than any walk over trees may recurse: each is
+// refused with one model error, never a crash (the sanitizer build runs it
+// too). Left-associative chains reach the builder's nesting limit, right-
+// nested ones the parser's stack.
+TEST(ModelLoading, DeeplyNestedLabelsAreModelErrors) {
+    auto chain = [](const std::string& head, const std::string& link, const std::string& tail) {
+        std::string text = head;
+        for (int i = 0; i < 100000; ++i) text += link;
+        return text + tail;
+    };
+    const std::vector<std::pair<Edit, std::string>> cases = {
+        {{&Doc::guard, chain("1", " + 1", " > 0")}, inGuard},
+        {{&Doc::globals, chain("int big = 1", "+1", ";")}, inDecl},
+        {{&Doc::update, chain("v", "++", "")}, inUpdate},
+        {{&Doc::update, chain("v", " = v", "")}, inUpdate},
+        {{&Doc::guard, chain("", "!", "b")}, inGuard},
+        {{&Doc::guard, chain("", "(", "")}, inGuard},
+    };
+    for (const auto& [edit, path] : cases) {
+        Doc doc;
+        doc.*edit.first = edit.second;
+        auto system = load(document(doc));
+        ASSERT_EQ(1u, system->getErrors().size()) << path;
+        const ErrorRecord& e = system->getErrors()[0];
+        EXPECT_EQ("memory exhausted", e.message);
+        EXPECT_EQ(path, e.start.path);
+        EXPECT_FALSE(system->hasWarnings());
+    }
+}
+
+// The type check runs only over a model that built without error: with a
+// type fault in the guard, a model that also has a build error reports that
+// error alone, whichever stage of building recorded it.
+TEST(ModelLoading, BuildErrorsSkipTheTypeCheck) {
+    const Edit typeFault = {&Doc::guard, "x + y > 1"};
+    checkFaults({
+        {{typeFault},
+         at("Type error", inGuard, 1, 0, 5)},
+        {{typeFault, {&Doc::globals, "const int K;"}},
+         at("$Constants_must_have_an_initialiser", inDecl, 2, 10, 11)},
+        {{typeFault, {&Doc::update, "w = 1"}},
+         at("$Unknown_identifier: w", inUpdate, 1, 0, 1)},
+        {{typeFault, {&Doc::second, "1B"}},
+         at("Invalid identifier", inP + "/location[2]/name", 1, 0, 2)},
+        {{typeFault, {&Doc::system, "system P, Q;"}},
+         at("$No_such_process: Q", inSystem, 1, 10, 11)},
+    });
+}
+
+// A fault of the document's structure ends the load with its exception and
+// no type check: what building recorded before it stays, nothing more.
+TEST(ModelLoading, StructuralFaultsPassOutWithoutTypeCheck) {
+    struct Case {
+        std::string from, to; // replaced in the document of the model
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {"<target ref=\"b\"/>", "<target ref=\"zz\"/>", "Missing reference"},
+        {"<source ref=\"a\"/>", "", "Missing source element"},
+        {"</location><location id=\"b\">", "<bogus/></location><location id=\"b\">",
+         "Unknown tag in XML file"},
+        {"</nta>", "", "Unexpected end of XML document"},
+    };
+    for (const Case& c : cases) {
+        Doc doc;
+        doc.globals = "const int K;"; // a build error before the fault
+        doc.guard = "x + y > 1";      // a type fault that is never checked
+        std::string xml = document(doc);
+        size_t at = xml.find(c.from);
+        ASSERT_NE(std::string::npos, at) << c.from;
+        xml.replace(at, c.from.size(), c.to);
+        TimedAutomataSystem system;
+        try {
+            loadXmlSystemBuffer(xml.c_str(), &system, true);
+            ADD_FAILURE() << "no exception for " << c.what;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(c.what, e.what());
+        }
+        ASSERT_EQ(1u, system.getErrors().size()) << c.what << "\n" << reportOf(system);
+        EXPECT_EQ("$Constants_must_have_an_initialiser", system.getErrors()[0].message);
+    }
+}
+
+namespace {
+
+std::unique_ptr<TimedAutomataSystem> loadModel(const char* name) {
+    std::string text = readFile(std::string(TEMPEX_TEST_DATA) + "/models/" + name);
+    auto system = load(text);
+    EXPECT_EQ("", reportOf(*system)) << name;
+    return system;
+}
+
+const InstanceRecord* process(const TimedAutomataSystem& system, const std::string& name) {
+    for (const InstanceRecord& p : system.getProcesses())
+        if (p.uid.getName() == name) return &p;
+    ADD_FAILURE() << "no process " << name;
+    return nullptr;
+}
+
+const FunctionRecord* function(const declarations_t& declarations, const std::string& name) {
+    for (const FunctionRecord& f : declarations.functions)
+        if (f.uid.getName() == name) return &f;
+    ADD_FAILURE() << "no function " << name;
+    return nullptr;
+}
+
+std::string names(const std::set<symbol_t>& symbols) {
+    std::set<std::string> sorted;
+    for (const symbol_t& s : symbols) sorted.insert(s.getName());
+    std::string out;
+    for (const std::string& s : sorted) out += (out.empty() ? "" : " ") + s;
+    return out;
+}
+
+} // namespace
+
+// What the clean models declare arrives in the system whole: nothing is
+// dropped on the way without an error.
+TEST(ModelLoading, CleanNetworkKeepsPrioritiesFreeParametersAndProgress) {
+    auto system = loadModel("network.xml");
+    const std::vector<std::pair<std::string, int>> priorities = {
+        {"W0", 0}, {"W1", 0}, {"Server", 1}, {"Wn", 1}, {"Listener", 2}, {"Client", 2}};
+    ASSERT_EQ(priorities.size(), system->getProcesses().size());
+    for (const auto& [name, priority] : priorities)
+        EXPECT_EQ(priority, system->getProcPriority(name)) << name;
+    // Free parameters left to the system line.
+    const std::vector<std::pair<std::string, int>> unbound = {
+        {"W0", 0}, {"Server", 1}, {"Wn", 1}, {"Listener", 1}, {"Client", 2}};
+    for (const auto& [name, count] : unbound)
+        if (const InstanceRecord* p = process(*system, name)) {
+            EXPECT_EQ(count, p->unbound) << name;
+        }
+
+    ASSERT_EQ(1u, system->getChanPriorities().size());
+    const ChanPriorityRecord& chans = system->getChanPriorities().front();
+    EXPECT_EQ("req[0]", chans.head.toString());
+    std::string tail;
+    for (const auto& [separator, channel] : chans.tail)
+        tail += std::string(1, separator) + (channel.empty() ? "default" : channel.toString());
+    EXPECT_EQ("<req[1],req[N - 1]<default<hurry,tick", tail);
+
+    ASSERT_EQ(2u, system->getGlobals().progress.size());
+    EXPECT_TRUE(system->getGlobals().progress.front().guard.empty());
+    EXPECT_EQ("total < 100", system->getGlobals().progress.back().guard.toString());
+
+    const TemplateRecord& worker = system->getTemplates().front();
+    ASSERT_EQ(4u, worker.locations.size());
+    EXPECT_TRUE(worker.locations[2].uid.getType().is(URGENT));
+    EXPECT_TRUE(worker.locations[3].uid.getType().is(COMMITTED));
+    ASSERT_EQ(4u, worker.edges.size());
+    EXPECT_TRUE(worker.edges[0].control);
+    EXPECT_FALSE(worker.edges[3].control);
+    EXPECT_EQ(1u, worker.edges[0].select.getSize());
+}
+
+TEST(ModelLoading, CleanFunctionsKeepTheirEffects) {
+    auto system = loadModel("data_and_functions.xml");
+    EXPECT_EQ("scratch = 0", system->getBeforeUpdate().toString());
+    EXPECT_FALSE(system->getAfterUpdate().empty());
+    const declarations_t& globals = system->getGlobals();
+    // What each function may write outside itself; writes through reference
+    // parameters are found at the call, not here.
+    const std::vector<std::pair<std::string, std::string>> changes = {
+        {"total", ""}, {"shift", ""}, {"busyCells", ""}, {"clear", ""}, {"record", "grid"}};
+    for (const auto& [name, written] : changes)
+        if (const FunctionRecord* f = function(globals, name)) {
+            EXPECT_EQ(written, names(f->changes)) << name;
+        }
+    if (const FunctionRecord* f = function(globals, "busyCells")) {
+        EXPECT_EQ("N cells", names(f->depends));
+    }
+    // The list initialisers were rebuilt against their declared types.
+    for (const VariableRecord& v : globals.variables) {
+        if (v.uid.getName() != "cells") continue;
+        EXPECT_EQ(LIST, v.initialiser.getKind());
+        EXPECT_TRUE(v.initialiser.getType().is(ARRAY));
+        EXPECT_TRUE(v.initialiser[1].getType().is(STRUCT));
+    }
 }
