@@ -52,6 +52,25 @@ VariableRecord* variableRecord(const symbol_t& symbol)
     return nullptr;
 }
 
+// Type names share their definitions, so a chain of type definitions can
+// describe a tree far deeper or larger than its text (each name nesting or
+// doubling the one before). The walks over types recurse and visit every
+// field, so a type name may only stand for a tree within the limits: at
+// most maxNestingDepth levels and budget nodes, as unfolded.
+bool typeFits(const type_t& type, uint32_t depth, uint32_t& budget)
+{
+    if (depth > ExpressionBuilder::maxNestingDepth || budget == 0) {
+        return false;
+    }
+    --budget;
+    for (uint32_t i = 0; i < type.getSize(); ++i) {
+        if (!typeFits(type[i], depth + 1, budget)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // Stacks
@@ -339,7 +358,13 @@ void ExpressionBuilder::typeName(int prefix, const char* name)
         types.push_back(type_t::createPrimitive(VOID));
         throw TypeException("$Identifier_is_undeclared_or_not_a_type_name");
     }
-    type_t type = symbol.getType()[0].createLabel(symbol.getName(), position);
+    type_t defined = symbol.getType()[0];
+    uint32_t budget = maxTypeSize;
+    if (!typeFits(defined, 1, budget)) {
+        types.push_back(type_t::createPrimitive(VOID));
+        throw TypeException(tooDeepMessage);
+    }
+    type_t type = defined.createLabel(symbol.getName(), position);
     types.push_back(applyPrefix(prefix, type));
 }
 

@@ -73,6 +73,9 @@ public:
     // over trees, and left-associative chains ("1+1+...") nest as deep as
     // the text is long.
     static constexpr uint32_t maxNestingDepth = 2000;
+    // A type name stands for a type tree of at most this many nodes when
+    // unfolded (and at most maxNestingDepth deep); a larger one is refused.
+    static constexpr uint32_t maxTypeSize = 65536;
 
     explicit ExpressionBuilder(TimedAutomataSystem* system); // system not null
     ~ExpressionBuilder() override;

@@ -589,3 +589,28 @@ TEST(ModelLoading, FaultsInManyTextsKeepTheirOwnPathsAndLines) {
                   at("$Expression_does_not_have_any_effect", q + "/transition[2]/label[2]", 1, 0, 5),
               reportOf(system));
 }
+
+// Type names share their definitions: a chain of them may nest one level
+// more, or double the size, at each name. Such a type is refused with a
+// model error instead of overflowing the stack or walking for ever.
+TEST(ModelLoading, TypeNamesThatUnfoldTooFarAreModelErrors) {
+    auto chain = [](int n, const std::string& step) {
+        std::string text = "typedef int[0, 3] T0;\n";
+        for (int i = 0; i < n; ++i) {
+            std::string link = step;
+            for (size_t at; (at = link.find('#')) != std::string::npos;)
+                link.replace(at, 1, "T" + std::to_string(i));
+            text += "typedef " + link + " T" + std::to_string(i + 1) + ";\n";
+        }
+        return text + "T" + std::to_string(n) + " z;";
+    };
+    for (const std::string& globals : {chain(5000, "#"), chain(60, "struct { # a; # b; }")}) {
+        Doc doc;
+        doc.globals = globals;
+        auto system = load(document(doc));
+        ASSERT_TRUE(system->hasErrors());
+        const ErrorRecord& e = system->getErrors()[0];
+        EXPECT_EQ("memory exhausted", e.message);
+        EXPECT_EQ(inDecl, e.start.path);
+    }
+}
