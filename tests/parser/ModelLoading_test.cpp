@@ -259,6 +259,10 @@ TEST(ModelLoading, ExpressionFaults) {
          at("$Quantifier_must_range_over_integer_or_scalar_set", inGuard, 1, 0, 17)},
         {{{&Doc::guard, "w > 0"}},
          at("$Unknown_identifier: w", inGuard, 1, 0, 1)},
+        {{{&Doc::guard, "a == a && st == st && c == c"}},
+         at("Type error", inGuard, 1, 22, 28)},
+        {{{&Doc::globals, "int r[2] = { { 1 }, 2 };"}},
+         at("$Invalid_initialiser", inDecl, 2, 13, 18)},
     });
 }
 
@@ -294,6 +298,10 @@ TEST(ModelLoading, StatementAndFunctionFaults) {
          at("$Duplicate_definition_of k", inDecl, 2, 22, 23)},
         {{{&Doc::globals, "void g() { break; }"}},
          at("$Unknown_identifier: break", inDecl, 2, 11, 16)},
+        {{{&Doc::globals, "void g() { for (i : int[0, 2]) i = 1; }"}},
+         at("$Left_hand_side_value_expected", inDecl, 2, 31, 32)},
+        {{{&Doc::globals, "void g(const int p) { p = 1; }"}},
+         at("$Left_hand_side_value_expected", inDecl, 2, 22, 23)},
     });
 }
 
@@ -364,6 +372,8 @@ TEST(ModelLoading, ProcessEdgeAndLocationFaults) {
          at("$Duplicate_definition_of A", inP + "/location[2]", 1, 0, 1)},
         {{{&Doc::flags, "<urgent/><committed/>"}},
          at("$States_cannot_be_committed_and_urgent_at_the_same_time", inP + "/location[1]", 1, 0, 1)},
+        {{{&Doc::select, "i : int[0, 2]"}, {&Doc::update, "i = 1"}},
+         at("$Left_hand_side_value_expected", inUpdate, 1, 0, 1)},
     });
 }
 
@@ -571,6 +581,8 @@ TEST(ModelLoading, AcceptedForms) {
         {{{&Doc::guard, "b"}, {&Doc::sync, "uc?"}}, ""},
         {{{&Doc::local, "int[0, 3] k; void g() { k = v; }"}, {&Doc::update, "g()"}}, ""},
         {{{&Doc::local, "typedef scalar[2] S; S s;"}, {&Doc::select, "i : S"}, {&Doc::update, "s = i"}}, ""},
+        {{{&Doc::update, "(b ? v : a[0]) = 1"}}, ""},
+        {{{&Doc::globals, "int r[2][3] = { { 1, 2, 3 }, { 4, 5 } }; meta int m = 1; bool t = 5;"}}, ""},
     });
 }
 
@@ -614,3 +626,4 @@ TEST(ModelLoading, TypeNamesThatUnfoldTooFarAreModelErrors) {
         EXPECT_EQ(inDecl, e.start.path);
     }
 }
+
