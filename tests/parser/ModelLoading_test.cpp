@@ -374,6 +374,12 @@ TEST(ModelLoading, ProcessEdgeAndLocationFaults) {
          at("$States_cannot_be_committed_and_urgent_at_the_same_time", inP + "/location[1]", 1, 0, 1)},
         {{{&Doc::select, "i : int[0, 2]"}, {&Doc::update, "i = 1"}},
          at("$Left_hand_side_value_expected", inUpdate, 1, 0, 1)},
+        {{{&Doc::parameter, "int n"}, {&Doc::local, "int k = n;"}, {&Doc::system, "P0 = P(1); system P0;"}},
+         at("$Must_be_computable_at_compile_time", inP + "/declaration", 1, 8, 9)},
+        // The restriction follows the argument into the instance's own free parameter.
+        {{{&Doc::parameter, "const int[0, 2] n"}, {&Doc::select, "i : int[0, n]"},
+          {&Doc::system, "Q(const int[0, 2] m) = P(m + 0); system Q;"}},
+         at("$Free_process_parameters_must_not_be_used_directly_or_indirectly_in_an_array_declaration_or_select_expression", inSystem, 1, 2, 17)},
     });
 }
 
@@ -583,6 +589,8 @@ TEST(ModelLoading, AcceptedForms) {
         {{{&Doc::local, "typedef scalar[2] S; S s;"}, {&Doc::select, "i : S"}, {&Doc::update, "s = i"}}, ""},
         {{{&Doc::update, "(b ? v : a[0]) = 1"}}, ""},
         {{{&Doc::globals, "int r[2][3] = { { 1, 2, 3 }, { 4, 5 } }; meta int m = 1; bool t = 5;"}}, ""},
+        {{{&Doc::parameter, "const int[0, 2] n"}, {&Doc::local, "int r[n + 1]; const int M = n * 2; int k = M;"},
+          {&Doc::system, "P0 = P(1); system P0;"}}, ""},
     });
 }
 
@@ -626,4 +634,5 @@ TEST(ModelLoading, TypeNamesThatUnfoldTooFarAreModelErrors) {
         EXPECT_EQ(inDecl, e.start.path);
     }
 }
+
 
