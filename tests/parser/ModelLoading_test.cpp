@@ -138,6 +138,7 @@ TEST(ModelLoading, BaseModelIsClean) {
     EXPECT_EQ(1u, system->getProcesses().size());
 }
 
+// Each clean model draws neither an error nor a warning.
 TEST(ModelLoading, CleanModelsLoadWithoutErrors) {
     for (const char* name : {"data_and_functions.xml", "network.xml", "templates.xml"}) {
         std::string text = readFile(std::string(TEMPEX_TEST_DATA) + "/models/" + name);
@@ -183,6 +184,7 @@ TEST(ModelLoading, DeclarationAndTypeFaults) {
              at("$Incomplete_initialiser", inDecl, 2, 29, 43)},
         {{{&Doc::globals, "int r[2] = { k: 1, 2 };"}},
          at("$Field_name_not_allowed_in_array_initialiser", inDecl, 2, 16, 17)},
+        // A function reads what it assigns, so its call is not computable.
         {{{&Doc::globals, "int f() { v = 1; return 1; } int i = f();"}},
          at("$Must_be_computable_at_compile_time", inDecl, 2, 37, 40)},
         {{{&Doc::globals, "const int K;"}},
