@@ -349,7 +349,14 @@ void fed_t::convexUnion(const zone_t& zone) {
     rec_->head->zone.convexHull(keep);
 }
 
+zone_t fed_t::holderOf(const raw_t* dbm) const {
+    for (const fednode_t* n = rec_->head; n != nullptr; n = n->next)
+        if (n->zone.getMatrix() == dbm) return n->zone;
+    return zone_t();
+}
+
 void fed_t::convexUnion(const raw_t* dbm) {
+    const zone_t keep = holderOf(dbm); // the hull may release the zone holding dbm
     convexHull();
     if (rec_->count == 0) {
         assignMatrix(dbm);

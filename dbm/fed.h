@@ -296,6 +296,10 @@ private:
     /// Copy-on-write: a shared record is replaced by a private one whose list
     /// is the old list reversed (sharing the blocks).
     void makePrivate();
+    /// A share of the zone whose block holds the matrix, or the empty handle:
+    /// operations that release zones while they still read a matrix argument
+    /// hold it, since callers may pass one of our own zones' matrices.
+    zone_t holderOf(const raw_t* dbm) const;
     /// Removes the zones that the matrix includes; false when a zone strictly
     /// includes it (it is then not to be added). The record is private.
     bool admitZone(const raw_t* dbm);

@@ -222,12 +222,7 @@ void fed_t::subtract(const raw_t* dbm) {
     }
     // The matrix may be one of our own zones, which the split releases while
     // later zones still read it: hold a share of that zone meanwhile.
-    zone_t keep;
-    for (const fednode_t* n = rec_->head; n != nullptr; n = n->next)
-        if (n->zone.getMatrix() == dbm) {
-            keep = n->zone;
-            break;
-        }
+    const zone_t keep = holderOf(dbm);
     makePrivate();
     subtractMatrix(dbm, getDimension());
 }
