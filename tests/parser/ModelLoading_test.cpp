@@ -3,6 +3,8 @@
 // clean model is reported with its exact message, document path and span.
 #include "parser/SystemLoader.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,14 +19,6 @@
 using namespace KELM;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Errors, then warnings (marked), one per line in their printed form.
 std::string reportOf(const TimedAutomataSystem& system) {
@@ -141,7 +135,7 @@ TEST(ModelLoading, BaseModelIsClean) {
 // Each clean model draws neither an error nor a warning.
 TEST(ModelLoading, CleanModelsLoadWithoutErrors) {
     for (const char* name : {"data_and_functions.xml", "network.xml", "templates.xml"}) {
-        std::string text = readFile(std::string(TEMPEX_TEST_DATA) + "/models/" + name);
+        std::string text = readTestFile(std::string(TEMPEX_TEST_DATA) + "/models/" + name);
         TimedAutomataSystem system;
         EXPECT_EQ(0, loadXmlSystemBuffer(text.c_str(), &system, true)) << name;
         EXPECT_EQ("", reportOf(system)) << name;
@@ -471,7 +465,7 @@ TEST(ModelLoading, StructuralFaultsPassOutWithoutTypeCheck) {
 namespace {
 
 std::unique_ptr<TimedAutomataSystem> loadModel(const char* name) {
-    std::string text = readFile(std::string(TEMPEX_TEST_DATA) + "/models/" + name);
+    std::string text = readTestFile(std::string(TEMPEX_TEST_DATA) + "/models/" + name);
     auto system = load(text);
     EXPECT_EQ("", reportOf(*system)) << name;
     return system;
@@ -597,7 +591,7 @@ TEST(ModelLoading, AcceptedForms) {
 }
 
 TEST(ModelLoading, FaultsInManyTextsKeepTheirOwnPathsAndLines) {
-    std::string text = readFile(std::string(TEMPEX_TEST_DATA) + "/models/several_faults.xml");
+    std::string text = readTestFile(std::string(TEMPEX_TEST_DATA) + "/models/several_faults.xml");
     TimedAutomataSystem system;
     ASSERT_EQ(0, loadXmlSystemBuffer(text.c_str(), &system, true));
     const std::string q = "/nta/template[2]";

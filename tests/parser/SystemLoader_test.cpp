@@ -2,6 +2,8 @@
 
 #include "parser/Parser.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,14 +14,6 @@
 using namespace KELM;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string errorsOf(const TimedAutomataSystem& system) {
     std::ostringstream out;
@@ -43,7 +37,7 @@ std::string model(const std::string& guard, const std::string& invariant = "x &l
 
 TEST(SystemLoader, ExampleModelsLoadWithoutErrors) {
     for (const char* name : {"fischer_4.xml", "fischer_6.xml", "traingate_4.xml"}) {
-        std::string text = readFile(std::string(TEMPEX_MODELS_DIR) + "/" + name);
+        std::string text = readTestFile(std::string(TEMPEX_MODELS_DIR) + "/" + name);
         TimedAutomataSystem system;
         EXPECT_EQ(0, loadXmlSystemBuffer(text.c_str(), &system, true)) << name;
         EXPECT_EQ("", errorsOf(system)) << name;

@@ -3,6 +3,8 @@
 #include "RecordingBuilder.h"
 #include "parser/SystemBuilder.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +20,7 @@ using namespace KELM;
 namespace {
 
 std::string fixture(const std::string &name) {
-    std::ifstream in(std::string(TEMPEX_TEST_DATA) + "/" + name);
-    EXPECT_TRUE(in) << name;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readTestFile(std::string(TEMPEX_TEST_DATA) + "/" + name);
 }
 
 // "path:line" of a global position, from the records the builder got, and
@@ -409,7 +407,7 @@ TEST(XMLReader, BuildsSystemsWithErrorsAtPathLineAndColumn) {
         std::vector<std::string> errors;
     } cases[] = {
         {"good.xml", 2, 2, {}},
-        {"traingate_4.xml", 2, 5, {}},
+        {"../../models/traingate_4.xml", 2, 5, {}}, // the example model
         // The builder's fault is recorded and reading goes on to the guard.
         {"duplicate_location.xml",
          1,
