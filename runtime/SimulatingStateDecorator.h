@@ -1,0 +1,26 @@
+#ifndef TEMPEX_RUNTIME_SIMULATINGSTATEDECORATOR_H
+#define TEMPEX_RUNTIME_SIMULATINGSTATEDECORATOR_H
+
+// A view that evaluates on private copies of a state's integer and meta
+// values: updates run through it leave the state itself unchanged.
+
+#include "base/SmallBuffer.h"
+#include "runtime/ConstStateDecorator.h"
+
+class SimulatingStateDecorator : public ConstStateDecorator {
+public:
+    /// Copies the state's values into buffers of its own, sized from the
+    /// state, so that no buffer can be too short.
+    explicit SimulatingStateDecorator(SymbolicState* inner);
+    SimulatingStateDecorator(const SimulatingStateDecorator&) = delete;
+    SimulatingStateDecorator& operator=(const SimulatingStateDecorator&) = delete;
+
+    int* getIntegers() override { return integers.data(); }
+    int* getMetas() override { return metas.data(); }
+
+protected:
+    base::SmallBuffer<int, 64> integers;
+    base::SmallBuffer<int, 16> metas;
+};
+
+#endif
