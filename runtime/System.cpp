@@ -22,10 +22,14 @@ size_t liveSystems = 0;
 
 size_t System::liveCount() { return liveSystems; }
 
+void System::checkLocationLimit(unsigned totalLocations) {
+    if (totalLocations > maxLocations) throw RuntimeError("Cannot handle systems with more than 16777216 locations");
+}
+
 System::System(unsigned totalLocations)
     : hasChannelPriorities_(false), priorityOrderTotal_(false), priorityWidth_(0), priorityBits_(0),
       locationCapacity_(totalLocations), statesBuilt_(0) {
-    if (totalLocations > maxLocations) throw RuntimeError("Cannot handle systems with more than 16777216 locations");
+    checkLocationLimit(totalLocations);
     locations_.reserve(totalLocations);
     ++liveSystems;
 }

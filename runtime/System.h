@@ -32,6 +32,8 @@ public:
     /// Reserves the location table; RuntimeError "Cannot handle systems with
     /// more than 16777216 locations" (before reserving) above the limit.
     explicit System(unsigned totalLocations);
+    /// The constructor's limit test: RuntimeError above maxLocations.
+    static void checkLocationLimit(unsigned totalLocations);
     /// Deletes the pooled states (states outside the pool are not the
     /// system's to delete) and, with the last live system, the interned
     /// edge arrays.

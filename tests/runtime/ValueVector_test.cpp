@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(ValueVector, InitialValuesGoToTheirSlots) {
+TEST(ValueVector, InitialValuesGoToTheirSlotsAndPrintInTableOrder) {
     StateVariableTable table;
     table.add("a", -5, 5, 3);
     table.add("b", -1, 1, -1);
@@ -19,6 +19,21 @@ TEST(ValueVector, InitialValuesGoToTheirSlots) {
     std::ostringstream out;
     v.print(table, out);
     EXPECT_EQ(out.str(), "a=3 b=-1 ");
+}
+
+TEST(ValueVector, AssignCopiesAndEqualsComparesEveryValue) {
+    ValueVector a(3), b(3);
+    for (int k = 0; k < 3; ++k) a[k] = k * 10;
+    b.assign(a);
+    EXPECT_TRUE(b.equals(a));
+    b[2] = 21;
+    EXPECT_FALSE(b.equals(a));
+    b = a;
+    EXPECT_TRUE(a.equals(b));
+
+    ValueVector none1(0), none2(0);
+    EXPECT_TRUE(none1.equals(none2));
+    EXPECT_NE(none1.getValues(), nullptr); // a view of zero values still answers access
 }
 
 } // namespace
