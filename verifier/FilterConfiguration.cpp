@@ -1,5 +1,9 @@
 #include "verifier/FilterConfiguration.h"
 
+#include "verifier/DelayFilter.h"
+#include "verifier/SuccessorFilter.h"
+#include "verifier/TransitionFilter.h"
+
 namespace verifier {
 
 const char EXTRAPOLATION_FILTER[] = "extrapolation-filter";
@@ -19,7 +23,13 @@ const char SYMMETRY_FILTER[] = "symmetry-filter";
 
 } // namespace verifier
 
-FilterConfiguration::FilterConfiguration() {}
+FilterConfiguration::FilterConfiguration() {
+    // The standard filters, in this order; the filters of later parts of
+    // the engine join here.
+    setFactory(verifier::DELAY_FILTER, createDelayFilter);
+    setFactory(verifier::SUCCESSOR_FILTER, createSuccessorFilter);
+    setFactory(verifier::TRANSITION_FILTER, createTransitionFilter);
+}
 
 pipeline::Connectable *FilterConfiguration::create(const char *name) {
     auto it = factories.find(std::string_view(name));
