@@ -294,9 +294,15 @@ void expression_t::collectLvalueSymbols(std::set<symbol_t>& symbols) const {
     }
 }
 
+// Whether the two sets share a symbol. The walk goes over the smaller set
+// and looks each of its symbols up in the larger one: an expression collects
+// a handful of symbols, while the set it is tested against may hold every
+// variable of the system.
 static bool meets(const std::set<symbol_t>& found, const std::set<symbol_t>& symbols) {
-    for (const symbol_t& s : symbols) {
-        if (found.count(s) > 0) {
+    const std::set<symbol_t>& walked = found.size() <= symbols.size() ? found : symbols;
+    const std::set<symbol_t>& searched = found.size() <= symbols.size() ? symbols : found;
+    for (const symbol_t& s : walked) {
+        if (searched.count(s) > 0) {
             return true;
         }
     }
