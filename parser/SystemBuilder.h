@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,14 @@ namespace KELM {
 // A call that comes outside the context it needs (an edge label outside an
 // edge, a statement outside a function, an operand missing from a stack)
 // is a fault of the reader: std::logic_error.
+//
+// The declarations of a template may hold, by the grammar, the forms that
+// belong to the global scope alone. A template declared there is a model
+// error: it is built aside, so that its text is still checked, and nothing
+// of it reaches the system or the template that is open. Instantiations and
+// channel priorities there are model errors too, and are not built.
+// A template that a parsed text opened ends with that text at the latest: a
+// parser that recovered from a syntax error in its body never announces it.
 class SystemBuilder : public ExpressionBuilder {
 public:
     explicit SystemBuilder(TimedAutomataSystem* system); // system not null
@@ -49,6 +58,8 @@ public:
     void declParameter(const char* name, bool reference) override;
     void declFuncBegin(const char* name) override;
     void declFuncEnd() override;
+
+    void addPosition(int position, int offset, int line, const std::string& path) override;
 
     void procBegin(const char* name) override;
     void procEnd() override;
@@ -123,12 +134,28 @@ private:
     std::vector<ScopeMark> scopes;
     frame_t edgeScope;     // the scope of the open edge, null when none is open
     frame_t instanceScope; // the scope of the open instantiation, null when none
+    bool instanceRefused = false; // the open instantiation is not built
+    bool priorityRefused = false; // the channel priority list being read is not built
+    bool templateFromText = false; // the current template was opened by a parsed text
+    // The template open when a template was declared inside its declarations.
+    TemplateRecord* outerTemplate = nullptr;
+    // Templates declared inside a template, built aside.
+    std::list<TemplateRecord> discarded;
 
     void openScope(frame_t frame);
     // Pops the scope stack back to below frame, which one of this builder's
     // contexts opened; frame not null.
     void closeScope(const frame_t& frame);
+    // Closes the current template (not null); a template declared inside
+    // another gives the other back.
     void closeTemplate();
+    // Closes the templates that a parsed text opened and left open.
+    void endTemplatesOfTexts();
+    // Whether a declaration is inside a template's declarations, once the
+    // templates left open by their texts are closed.
+    bool insideTemplate();
+    // Whether the call comes from a running parse rather than from a reader.
+    bool fromText() const;
     void closeEdge();
     // Closes the current function (not null) and every block left open in it.
     void leaveFunction();

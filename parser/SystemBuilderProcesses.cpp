@@ -4,6 +4,7 @@
 #include "parser/SystemBuilder.h"
 
 #include "model/TypeException.h"
+#include "parser/ParserState.h"
 
 #include <boost/format.hpp>
 
@@ -54,33 +55,94 @@ void SystemBuilder::closeTemplate()
     // An edge left open inside the template went with its scope.
     edgeScope = frame_t();
     currentEdge = nullptr;
-    currentTemplate = nullptr;
+    priorityRefused = false;
+    // Only a reader's template holds another, and a reader opens no other
+    // while it is open.
+    currentTemplate = outerTemplate;
+    outerTemplate = nullptr;
+    templateFromText = false;
+}
+
+bool SystemBuilder::fromText() const
+{
+    return parsing::builder == this;
+}
+
+void SystemBuilder::endTemplatesOfTexts()
+{
+    while (currentTemplate != nullptr && templateFromText) {
+        closeTemplate();
+    }
+}
+
+bool SystemBuilder::insideTemplate()
+{
+    // By the grammar, a global-only form never comes inside the body of a
+    // template that a text opened: such a template was left open.
+    endTemplatesOfTexts();
+    return currentTemplate != nullptr;
+}
+
+void SystemBuilder::addPosition(int position, int offset, int line, const std::string& path)
+{
+    if (offset == 0 && line == 1) {
+        // A new text starts.
+        endTemplatesOfTexts();
+    }
+    ExpressionBuilder::addPosition(position, offset, line, path);
 }
 
 // --- Templates -----------------------------------------------------------------
 
 void SystemBuilder::procBegin(const char* name)
 {
+    const bool parsed = fromText();
     if (currentFunction != nullptr) {
         // Templates are not declared in functions: the text of this one
         // ended inside its body.
         leaveFunction();
     }
-    if (currentTemplate != nullptr) {
+    bool nested = false;
+    if (parsed) {
+        nested = insideTemplate();
+    } else if (currentTemplate != nullptr) {
         // Templates do not nest: the reader abandoned the previous one.
-        closeTemplate();
+        endTemplatesOfTexts();
+        if (currentTemplate != nullptr) {
+            closeTemplate();
+        }
     }
     closeStrayScopes();
-    if (frames.top().getIndexOf(name) != -1) {
-        reportError(withName("$Duplicate_definition_of %1%", name));
+    if (nested) {
+        reportError("'process' $not_allowed_in_templates");
+        // Built aside as it would be at global scope, parameters included.
+        outerTemplate = currentTemplate;
+        discarded.emplace_back();
+        currentTemplate = &discarded.back();
+        currentTemplate->parameters = params;
+        currentTemplate->declarations.frame = frame_t::createFrame(system->getGlobals().frame);
+        currentTemplate->declarations.frame.add(params);
+        currentTemplate->templ = currentTemplate;
+        currentTemplate->uid = frame_t::createFrame().addSymbol(
+            name, type_t::createInstance(params), static_cast<InstanceRecord*>(currentTemplate));
+        currentTemplate->unbound = static_cast<int32_t>(params.getSize());
+    } else {
+        if (frames.top().getIndexOf(name) != -1) {
+            reportError(withName("$Duplicate_definition_of %1%", name));
+        }
+        currentTemplate = system->addTemplate(name, params);
     }
-    currentTemplate = system->addTemplate(name, params);
+    templateFromText = parsed;
     openScope(currentTemplate->declarations.frame);
     params = frame_t::createFrame();
 }
 
 void SystemBuilder::procEnd()
 {
+    if (!fromText()) {
+        // The reader ends its own template, not one its texts left open.
+        endTemplatesOfTexts();
+    }
     requireTemplate("procEnd");
     closeTemplate();
 }
@@ -227,13 +289,20 @@ void SystemBuilder::instantiationBegin(const char* name, int, const char* templa
         closeScope(instanceScope);
         instanceScope = frame_t();
     }
+    instanceRefused = insideTemplate();
     closeStrayScopes();
-    if (frames.top().getIndexOf(name) != -1) {
-        reportError(withName("$Duplicate_definition_of %1%", name));
-    }
-    symbol_t source;
-    if (!resolve(templateName, source) || source.getType().getKind() != INSTANCE) {
-        reportError("$Not_a_template");
+    if (instanceRefused) {
+        // Its parameters and arguments are still read, into a scope of
+        // their own, and dropped.
+        reportError("'instantiation' $not_allowed_in_templates");
+    } else {
+        if (frames.top().getIndexOf(name) != -1) {
+            reportError(withName("$Duplicate_definition_of %1%", name));
+        }
+        symbol_t source;
+        if (!resolve(templateName, source) || source.getType().getKind() != INSTANCE) {
+            reportError("$Not_a_template");
+        }
     }
     instanceScope = frame_t::createFrame(frames.top());
     instanceScope.add(params);
@@ -255,6 +324,10 @@ void SystemBuilder::instantiationEnd(const char* name, int, const char* template
     instanceScope = frame_t();
 
     std::vector<expression_t> values = popExpressions(static_cast<size_t>(arguments));
+    if (instanceRefused) {
+        instanceRefused = false;
+        return;
+    }
     symbol_t source;
     if (!resolve(templateName, source) || source.getType().getKind() != INSTANCE) {
         return;
@@ -302,7 +375,7 @@ void SystemBuilder::done() {}
 void SystemBuilder::beforeUpdate()
 {
     expression_t update = popExpression();
-    if (currentTemplate != nullptr) {
+    if (insideTemplate()) {
         reportError("'before_update' $not_allowed_in_templates");
         return;
     }
@@ -312,7 +385,7 @@ void SystemBuilder::beforeUpdate()
 void SystemBuilder::afterUpdate()
 {
     expression_t update = popExpression();
-    if (currentTemplate != nullptr) {
+    if (insideTemplate()) {
         reportError("'after_update' $not_allowed_in_templates");
         return;
     }
@@ -323,12 +396,23 @@ void SystemBuilder::afterUpdate()
 
 void SystemBuilder::beginChanPriority()
 {
-    system->beginChanPriority(popExpression());
+    expression_t channel = popExpression();
+    priorityRefused = insideTemplate();
+    if (priorityRefused) {
+        // The rest of the list is dropped with its head.
+        reportError("'chan priority' $not_allowed_in_templates");
+        return;
+    }
+    system->beginChanPriority(std::move(channel));
 }
 
 void SystemBuilder::addChanPriority(char separator)
 {
-    system->addChanPriority(separator, popExpression());
+    expression_t channel = popExpression();
+    if (priorityRefused) {
+        return;
+    }
+    system->addChanPriority(separator, std::move(channel));
 }
 
 void SystemBuilder::defaultChanPriority()

@@ -632,3 +632,117 @@ TEST(ModelLoading, TypeNamesThatUnfoldTooFarAreModelErrors) {
 }
 
 
+
+// A template's declarations may hold, by the grammar, the forms of the
+// global scope. Those that only the global scope can give meaning to are
+// model errors there, in both syntaxes: the template around them keeps
+// exactly its own declarations, locations, initial location and edge (its
+// edge and guard resolve in its own scope again), a template declared there
+// is checked but not declared, and nothing else is built.
+TEST(ModelLoading, GlobalOnlyFormsInsideATemplateAreModelErrors) {
+    struct Case {
+        bool newSyntax;
+        std::string inner;  // /nta/template[1]/declaration after "int k; "
+        std::string report;
+    };
+    // Columns counted in the inner text.
+    auto here = [](const std::string& message, int from, int to) {
+        return at(message, inP + "/declaration", 1, from + 7, to + 7);
+    };
+    const std::string notAllowed = " $not_allowed_in_templates";
+    const std::vector<Case> cases = {
+        {true, "process Q() { state a; init a; }", here("'process'" + notAllowed, 0, 13)},
+        {false, "process Q { state a; init a; }", here("'process'" + notAllowed, 0, 11)},
+        // Parameters, locals, locations and edges of the inner template go
+        // nowhere; faults in its text are still reported.
+        {true, "process Q(int n) { int w; state a, c; commit c; init a; "
+               "trans a -> c { guard w == n; }, c -> a { guard u; }; }",
+         here("'process'" + notAllowed, 0, 18) + here("$Unknown_identifier: u", 103, 104)},
+        {false, "process Q(int n) { int w; state a, c; init a; "
+                "trans a -> c { guard w == n; }, c -> a { guard u; }; }",
+         here("'process'" + notAllowed, 0, 18) + here("$Unknown_identifier: u", 93, 94)},
+        // An inner template cut short by a syntax error.
+        {true, "process Q() { state a; init ; }",
+         here("'process'" + notAllowed, 0, 13) +
+             here("syntax error, unexpected ';', expecting T_ID or 'A' or 'U' or 'W'", 28, 29)},
+        {false, "process Q { state a; init ; }",
+         here("'process'" + notAllowed, 0, 11) +
+             here("syntax error, unexpected ';', expecting T_ID or 'A' or 'U' or 'W'", 26, 27)},
+        {true, "process Q() { state a; init ; } process R() { state a; init a; }",
+         here("'process'" + notAllowed, 0, 13) +
+             here("syntax error, unexpected ';', expecting T_ID or 'A' or 'U' or 'W'", 28, 29) +
+             here("'process'" + notAllowed, 32, 45)},
+        // Texts that end inside the inner template, or inside a function of it.
+        {true, "process Q() { state a; init a;",
+         here("'process'" + notAllowed, 0, 13) +
+             here("syntax error, unexpected $end, expecting '}'", 30, 30)},
+        {true, "process Q() { void f() { int w = 1;",
+         here("'process'" + notAllowed, 0, 13) + here("syntax error, unexpected $end", 35, 35)},
+        {false, "process Q { int w; state a, c; init a; trans a -> c {",
+         here("'process'" + notAllowed, 0, 11) +
+             here("syntax error, unexpected $end, expecting '}'", 53, 53)},
+        {true, "I = P(); J(int n) = P();",
+         here("'instantiation'" + notAllowed, 0, 5) +
+             here("'instantiation'" + notAllowed, 9, 21)},
+        {true, "chan priority c < default; chan priority default, ca[1];",
+         here("'chan priority'" + notAllowed, 14, 15) +
+             here("'chan priority'" + notAllowed, 41, 48)},
+    };
+    for (const Case& c : cases) {
+        const std::string xml =
+            "<nta><declaration>chan c, ca[2];</declaration><template><name>P</name><declaration>" +
+            escape("int k; " + c.inner) +
+            "</declaration><location id=\"a\"><name>A</name></location>"
+            "<location id=\"b\"><name>B</name></location><init ref=\"a\"/>"
+            "<transition><source ref=\"a\"/><target ref=\"b\"/>"
+            "<label kind=\"guard\">k == 0</label></transition></template>"
+            "<system>system P;</system></nta>";
+        TimedAutomataSystem system;
+        ASSERT_NO_THROW(loadXmlSystemBuffer(xml.c_str(), &system, c.newSyntax)) << c.inner;
+        EXPECT_EQ(c.report, reportOf(system)) << c.inner;
+
+        ASSERT_EQ(1u, system.getTemplates().size()) << c.inner;
+        const TemplateRecord& p = system.getTemplates().front();
+        std::vector<std::string> names;
+        for (uint32_t i = 0; i < p.declarations.frame.getSize(); ++i)
+            names.push_back(p.declarations.frame[static_cast<int32_t>(i)].getName());
+        EXPECT_EQ((std::vector<std::string>{"k", "A", "B"}), names) << c.inner;
+        EXPECT_EQ("A", p.init.getName()) << c.inner;
+        ASSERT_EQ(1u, p.edges.size()) << c.inner;
+        EXPECT_EQ("B", p.edges.front().dst->uid.getName()) << c.inner;
+
+        const frame_t& globals = system.getGlobals().frame;
+        for (const char* name : {"Q", "R", "I", "J"})
+            EXPECT_EQ(-1, globals.getIndexOf(name)) << c.inner << ": " << name;
+        EXPECT_TRUE(system.getChanPriorities().empty()) << c.inner;
+        EXPECT_EQ(1u, system.getProcesses().size()) << c.inner;
+    }
+}
+
+// A template that its text leaves open (a syntax error in its body) holds
+// nothing that comes after it: the next template, an instantiation or the
+// reader's next template is built at global scope as usual.
+TEST(ModelLoading, ATemplateLeftOpenByItsTextEndsWithIt) {
+    const char* cut = "process Q() { state a; init ; }";
+    const std::string error = "syntax error, unexpected ';', expecting T_ID or 'A' or 'U' or 'W'";
+    {
+        TimedAutomataSystem system;
+        parseTextSystemBuffer((std::string(cut) + " process R() { state b; init b; }\n"
+                                                   "R1 = R(); system R1;").c_str(),
+                              &system, true);
+        EXPECT_EQ(error + " at line 1 column 28 to line 1 column 29\n", reportOf(system));
+        EXPECT_EQ(1u, system.getProcesses().size());
+    }
+    {
+        std::string xml = std::string("<nta><declaration>") + cut +
+                          "</declaration><template><name>P</name><declaration>int k;</declaration>"
+                          "<location id=\"a\"><name>A</name></location><init ref=\"a\"/>"
+                          "</template><system>system P;</system></nta>";
+        auto system = load(xml);
+        EXPECT_EQ(at(error, inDecl, 1, 28, 29), reportOf(*system));
+        ASSERT_EQ(2u, system->getTemplates().size());
+        const TemplateRecord& p = system->getTemplates().back();
+        EXPECT_EQ(2u, p.declarations.frame.getSize()); // k and A
+        EXPECT_EQ("A", p.init.getName());
+    }
+}
