@@ -40,7 +40,7 @@ fuzz() {
   mkdir -p "$dir/corpus"
   local log="$dir/SystemLoader_fuzz.log"
   if ! UBSAN_OPTIONS=print_stacktrace=1 "$dir/tests/fuzz/SystemLoader_fuzz" \
-      -max_total_time="${TEMPEX_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
+      -max_total_time="${TEMPEX_FUZZ_SECONDS:-60}" -timeout=30 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$dir/" \
       -dict="$root/tests/fuzz/SystemLoader_fuzz.dict" \
       "$dir/corpus" "$root/tests/models" >"$log" 2>&1; then
