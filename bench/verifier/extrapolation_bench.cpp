@@ -1,0 +1,291 @@
+// The extrapolation filters, the active-clock reduction and the symmetry
+// filter's canonical form, per state, against the bare zone operations.
+//
+// "allocs" counts calls of the global operator new per filter call, after a
+// warm-up (the zone pools only grow while the states' zones do).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "dbm/dbm.h"
+#include "dbm/fed.h"
+#include "runtime/Expression.h"
+#include "runtime/Process.h"
+#include "runtime/ScalarsetInfoBuilder.h"
+#include "runtime/SymbolicState.h"
+#include "runtime/System.h"
+#include "runtime/tables.h"
+#include "verifier/ActiveClockReductionFilter.h"
+#include "verifier/ExtrapolationFilter.h"
+#include "verifier/LULocalExtrapolationFilter.h"
+#include "verifier/LocalExtrapolationFilter.h"
+#include "verifier/SymmetryFilter.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Item = std::pair<SymbolicState*, ConstEdgeArray>;
+
+ClockConstraint constraint(int i, int j, int c) {
+    ClockConstraint k;
+    k.clockI = new Constant(i);
+    k.clockJ = new Constant(j);
+    k.bound = new Constant(c);
+    k.strict = false;
+    if (i != 0) k.clocksI.insert(i);
+    if (j != 0) k.clocksJ.insert(j);
+    k.boundLow = k.boundHigh = c;
+    return k;
+}
+
+/// clocks clocks, processes processes of three locations in a cycle; each
+/// location bounds a third of the clocks, lower and upper with different
+/// constants; the cycle's last edge resets the process's own clocks; the
+/// first edge of process 0 carries the differences (x_i - x_{i+1} <= 1).
+Ref<System> benchSystem(int clocks, int processes, int differences) {
+    clearClocks();
+    setTauClockIndex(-1);
+    addClock("t(0)");
+    for (int k = 1; k <= clocks; ++k) addClock("x" + std::to_string(k));
+    Ref<System> system = new System(unsigned(3 * processes));
+    for (int p = 0; p < processes; ++p) {
+        Ref<Process> process = new Process(3, "P" + std::to_string(p));
+        for (int l = 0; l < 3; ++l) {
+            Location* location = system->addLocation(p, l, "L", false, false);
+            std::vector<ClockConstraint> cs;
+            for (int k = 1 + (p + l) % 3; k <= clocks; k += 3) {
+                cs.push_back(constraint(k, 0, 10 + k + l));
+                cs.push_back(constraint(0, k, -(3 + l)));
+            }
+            if (!cs.empty()) location->setInvariant(new ClockExpr(cs), "");
+            process->setLocation(l, location);
+        }
+        process->initial = process->locations[0];
+        std::vector<Ref<Edge>> edges;
+        for (int l = 0; l < 3; ++l) {
+            Ref<Edge> edge = new Edge();
+            edge->source = process->locations[size_t(l)];
+            edge->target = process->locations[size_t((l + 1) % 3)];
+            edge->index = l;
+            std::vector<ClockConstraint> guard;
+            if (p == 0 && l == 0)
+                for (int d = 0; d < differences; ++d) guard.push_back(constraint(1 + d, 2 + d, 1));
+            Ref<Expression> clockGuard = guard.empty() ? Ref<Expression>(new Constant(1)) : new ClockExpr(guard);
+            edge->setGuards(new Constant(1), clockGuard, "");
+            edge->setSync(new Constant(0), std::set<int>(), "tau");
+            edge->setUpdate(new Constant(0), "");
+            std::set<int> resets;
+            if (l == 2)
+                for (int k = 1 + p; k <= clocks; k += processes) resets.insert(k);
+            edge->setClockResets(std::set<int>(), resets);
+            edges.push_back(edge);
+        }
+        process->setEdges(edges);
+        system->addProcess(process);
+    }
+    system->finalize();
+    return system;
+}
+
+/// Clock i in [i, 25 + 2i], x_i - x_{i+1} <= 6: beyond some constants, within others.
+std::vector<dbm::raw_t> benchZone(uint32_t dim) {
+    std::vector<dbm::raw_t> m(size_t(dim) * dim);
+    dbm::init(m.data(), dim);
+    for (uint32_t i = 1; i < dim; ++i) {
+        dbm::constrainOne(m.data(), dim, 0, i, dbm::rawLe(-int32_t(i)));
+        dbm::constrainOne(m.data(), dim, i, 0, dbm::rawLe(25 + 2 * int32_t(i)));
+        if (i + 1 < dim) dbm::constrainOne(m.data(), dim, i, i + 1, dbm::rawLe(6));
+    }
+    return m;
+}
+
+/// Gives back every state but the one the benchmark owns.
+class RecyclingSink : public pipeline::Sink<Item> {
+public:
+    SymbolicState* own = nullptr;
+    bool tryPut(Item* item) override {
+        if (item->first != own) SymbolicState::recycle(item->first);
+        return true;
+    }
+};
+
+enum Which { Local, LowerUpper, Global, Active, BareDiagonal, BareLowerUpper, BareIndexed, BareFree };
+
+void runFilter(benchmark::State& state, Which which, int differences) {
+    const int clocks = int(state.range(0)), processes = int(state.range(1));
+    Ref<System> system = benchSystem(clocks, processes, differences);
+    const uint32_t dim = uint32_t(clocks + 1);
+    const std::vector<dbm::raw_t> zone = benchZone(dim);
+
+    pipeline::AbstractFilter<Item, Item>* filter = nullptr;
+    if (which == Local) filter = new LocalExtrapolationFilter();
+    if (which == LowerUpper) filter = new LULocalExtrapolationFilter();
+    if (which == Global || which == BareIndexed) filter = new ExtrapolationFilter();
+    if (which == Active || which == BareFree) filter = new ActiveClockReductionFilter();
+    if (which == BareDiagonal || which == BareLowerUpper) filter = new LocalExtrapolationFilter();
+    filter->setProperty(pipeline::SYSTEM, system.get());
+    filter->init();
+    RecyclingSink sink;
+    filter->connect(&sink);
+
+    // The constants of the state's locations, for the bare operations.
+    ExtrapolationInfo all;
+    system->accept(&all);
+    std::vector<int32_t> max(dim), lower(all.lowerBounds), upper(all.upperBounds);
+    for (uint32_t k = 0; k < dim; ++k) max[k] = all.maxBound(k);
+    std::vector<dbm::constraint_t> diffs(all.differences.begin(), all.differences.end());
+
+    SymbolicState* s = system->newState();
+    sink.own = s;
+    for (int p = 0; p < processes; ++p) s->locations[p] = system->processes[size_t(p)]->locations[size_t(p % 3)];
+    Item item(s, ConstEdgeArray());
+    long before = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        if (n == 8) before = allocations.load();
+        s->zone.assignMatrix(zone.data());
+        switch (which) {
+        case BareDiagonal: s->zone.extrapolateMaxConstantsDiagonal(max.data()); break;
+        case BareLowerUpper: s->zone.extrapolateLowerUpperDiagonal(lower.data(), upper.data()); break;
+        case BareIndexed: s->zone.constrainIndexed(diffs.data(), diffs.data() + diffs.size(), max.data()); break;
+        case BareFree:
+            for (uint32_t k = 1; k < dim; k += 2) s->zone.freeClock(k);
+            break;
+        default: filter->tryPut(&item);
+        }
+        benchmark::DoNotOptimize(s->zone.head());
+        ++n;
+    }
+    state.counters["allocs"] = n > 8 ? double(allocations.load() - before) / double(n - 8) : 0;
+    SymbolicState::recycle(s);
+    delete filter;
+}
+
+void BM_LocalFilter(benchmark::State& s) { runFilter(s, Local, 0); }
+void BM_BareDiagonal(benchmark::State& s) { runFilter(s, BareDiagonal, 0); }
+void BM_LowerUpperFilter(benchmark::State& s) { runFilter(s, LowerUpper, 0); }
+void BM_BareLowerUpper(benchmark::State& s) { runFilter(s, BareLowerUpper, 0); }
+void BM_GlobalFilter0(benchmark::State& s) { runFilter(s, Global, 0); }
+void BM_BareIndexed0(benchmark::State& s) { runFilter(s, BareIndexed, 0); }
+void BM_GlobalFilter4(benchmark::State& s) { runFilter(s, Global, 4); }
+void BM_BareIndexed4(benchmark::State& s) { runFilter(s, BareIndexed, 4); }
+void BM_ActiveClockFilter(benchmark::State& s) { runFilter(s, Active, 0); }
+void BM_BareFreeHalf(benchmark::State& s) { runFilter(s, BareFree, 0); }
+
+#define SHAPES Args({5, 2})->Args({10, 3})->Args({20, 4})
+BENCHMARK(BM_LocalFilter)->SHAPES;
+BENCHMARK(BM_BareDiagonal)->SHAPES;
+BENCHMARK(BM_LowerUpperFilter)->SHAPES;
+BENCHMARK(BM_BareLowerUpper)->SHAPES;
+BENCHMARK(BM_GlobalFilter0)->SHAPES;
+BENCHMARK(BM_BareIndexed0)->SHAPES;
+BENCHMARK(BM_GlobalFilter4)->SHAPES;
+BENCHMARK(BM_BareIndexed4)->SHAPES;
+BENCHMARK(BM_ActiveClockFilter)->SHAPES;
+BENCHMARK(BM_BareFreeHalf)->SHAPES;
+
+// canonicalise on a set of n processes, each with a location among 4, a
+// local variable and a clock, and an array indexed by the set; the input is
+// the canonical state, or one of its permutations.
+void BM_Canonicalise(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const bool shuffled = state.range(1) != 0;
+    clearClocks();
+    setTauClockIndex(-1);
+    integerVariables().clear();
+    metaVariables().clear();
+    addClock("t(0)");
+    for (int v = 0; v < n; ++v) addClock("c" + std::to_string(v));
+    for (int k = 0; k < 2 * n; ++k) integerVariables().add("v" + std::to_string(k), 0, 100, 0);
+    Ref<System> system = new System(unsigned(4 * n));
+    ScalarsetInfoBuilder builder;
+    ScalarsetInfo set;
+    set.size = n;
+    for (int v = 0; v < n; ++v) {
+        Ref<Process> process = new Process(4, "P");
+        for (int l = 0; l < 4; ++l) process->setLocation(l, system->addLocation(v, l, "L", false, false));
+        process->initial = process->locations[0];
+        process->setEdges({});
+        system->addProcess(process);
+        ScalarsetElement e;
+        e.element = v;
+        e.locations = {v};
+        e.variables = {v, n + v};
+        e.clocks = {1 + v};
+        set.elements.push_back(e);
+    }
+    system->finalize();
+    builder.sets.push_back(set);
+    SymmetryFilter filter;
+    filter.setProperty(pipeline::SCALARSET_INFO, &builder);
+    filter.setProperty(pipeline::SYSTEM, system.get());
+    filter.init();
+
+    // A random state, canonicalised; then shuffled by a random permutation.
+    std::mt19937 rng(170);
+    SymbolicState* input = system->newState();
+    for (int v = 0; v < n; ++v) input->locations[v] = system->processes[size_t(v)]->locations[size_t(rng() % 4)];
+    for (int k = 0; k < 2 * n; ++k) input->integers.values[k] = int(rng() % 3);
+    input->zone = dbm::fed_t(uint32_t(n + 1));
+    input->zone.setZero();
+    for (uint32_t k = 1; k <= uint32_t(n); ++k) {
+        input->zone.delay();
+        if (rng() % 2) input->zone.resetClock(k, 0);
+    }
+    filter.canonicalise(input);
+    if (shuffled) {
+        std::vector<int> pi(size_t(n));
+        for (int v = 0; v < n; ++v) pi[size_t(v)] = v;
+        std::shuffle(pi.begin(), pi.end(), rng);
+        SymbolicState* copy = input->clone();
+        for (int v = 0; v < n; ++v) {
+            const int w = pi[size_t(v)];
+            input->locations[w] = copy->locations[v];
+            input->integers.values[w] = copy->integers.values[v];
+            input->integers.values[n + w] = copy->integers.values[n + v];
+        }
+        SymbolicState::recycle(copy);
+        // The clocks follow their processes.
+        std::vector<int> at(size_t(n)); // position of original clock v
+        for (int v = 0; v < n; ++v) at[size_t(v)] = v;
+        for (int v = 0; v < n; ++v) {
+            int w = pi[size_t(v)];
+            int cur = at[size_t(v)];
+            if (cur != w) {
+                input->zone.swapClocks(uint32_t(1 + cur), uint32_t(1 + w));
+                for (int u = 0; u < n; ++u)
+                    if (at[size_t(u)] == w) at[size_t(u)] = cur;
+                at[size_t(v)] = w;
+            }
+        }
+    }
+    SymbolicState* s = input->clone();
+    for (auto _ : state) {
+        *s = *input;
+        filter.canonicalise(s);
+        benchmark::DoNotOptimize(s->locations[0]);
+    }
+    SymbolicState::recycle(s);
+    SymbolicState::recycle(input);
+}
+BENCHMARK(BM_Canonicalise)->ArgsProduct({{4, 8, 16}, {0, 1}});
+
+} // namespace
