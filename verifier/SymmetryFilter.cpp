@@ -9,7 +9,7 @@ namespace {
 
 /// Index lists of one kind have one length over a set's elements, and every
 /// index lies inside the state's vectors (processes only once the system is known).
-bool wellFormed(const std::vector<ScalarsetInfo>& sets, size_t processes) {
+[[maybe_unused]] bool wellFormed(const std::vector<ScalarsetInfo>& sets, size_t processes) {
     const size_t integers = integerVariableCount(), metas = metaVariableCount(), clocks = clockCount();
     auto inside = [](const std::vector<int>& list, size_t limit) {
         for (int k : list)

@@ -32,6 +32,10 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
+// Counting replacements of the global allocation functions; they pass on
+// to malloc and free, which is what the compiler's check cannot see.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t n) {
     ++allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -39,6 +43,7 @@ void* operator new(size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -146,17 +151,47 @@ void runFilter(benchmark::State& state, Which which, int differences) {
     RecyclingSink sink;
     filter->connect(&sink);
 
-    // The constants of the state's locations, for the bare operations.
-    ExtrapolationInfo all;
-    system->accept(&all);
-    std::vector<int32_t> max(dim), lower(all.lowerBounds), upper(all.upperBounds);
-    for (uint32_t k = 0; k < dim; ++k) max[k] = all.maxBound(k);
-    std::vector<dbm::constraint_t> diffs(all.differences.begin(), all.differences.end());
-
     SymbolicState* s = system->newState();
     sink.own = s;
     for (int p = 0; p < processes; ++p) s->locations[p] = system->processes[size_t(p)]->locations[size_t(p % 3)];
     Item item(s, ConstEdgeArray());
+
+    // What the filter computes for this state, for the bare operations.
+    std::vector<int32_t> max(dim, dbm::minusInfinity), lower(max), upper(max);
+    max[0] = lower[0] = upper[0] = 0;
+    std::vector<dbm::constraint_t> diffs;
+    std::vector<uint32_t> inactive;
+    if (which == BareDiagonal) {
+        for (int p = 0; p < processes; ++p) {
+            const int32_t* row = static_cast<LocalExtrapolationFilter*>(filter)->boundsOf(s->locations[p]->globalIndex);
+            for (uint32_t k = 1; k < dim; ++k) max[k] = std::max(max[k], row[k]);
+        }
+    }
+    if (which == BareLowerUpper) {
+        LULocalExtrapolationFilter lu;
+        lu.setProperty(pipeline::SYSTEM, system.get());
+        lu.init();
+        for (int p = 0; p < processes; ++p) {
+            size_t count;
+            const LULocalExtrapolationFilter::Bound* b = lu.boundsOf(s->locations[p]->globalIndex, count);
+            for (size_t e = 0; e < count; ++e) {
+                lower[size_t(b[e].clock)] = std::max(lower[size_t(b[e].clock)], b[e].lower);
+                upper[size_t(b[e].clock)] = std::max(upper[size_t(b[e].clock)], b[e].upper);
+            }
+        }
+    }
+    if (which == BareIndexed) {
+        max = static_cast<ExtrapolationFilter*>(filter)->getMaxBounds();
+        diffs = static_cast<ExtrapolationFilter*>(filter)->getDifferences();
+    }
+    if (which == BareFree) {
+        for (uint32_t k = 1; k < dim; ++k) {
+            bool active = false;
+            for (int p = 0; p < processes; ++p)
+                active = active || static_cast<ActiveClockReductionFilter*>(filter)->isActive(s->locations[p]->globalIndex, int(k));
+            if (!active) inactive.push_back(k);
+        }
+    }
     long before = 0;
     int64_t n = 0;
     for (auto _ : state) {
@@ -167,7 +202,7 @@ void runFilter(benchmark::State& state, Which which, int differences) {
         case BareLowerUpper: s->zone.extrapolateLowerUpperDiagonal(lower.data(), upper.data()); break;
         case BareIndexed: s->zone.constrainIndexed(diffs.data(), diffs.data() + diffs.size(), max.data()); break;
         case BareFree:
-            for (uint32_t k = 1; k < dim; k += 2) s->zone.freeClock(k);
+            for (uint32_t k : inactive) s->zone.freeClock(k);
             break;
         default: filter->tryPut(&item);
         }
@@ -188,7 +223,7 @@ void BM_BareIndexed0(benchmark::State& s) { runFilter(s, BareIndexed, 0); }
 void BM_GlobalFilter4(benchmark::State& s) { runFilter(s, Global, 4); }
 void BM_BareIndexed4(benchmark::State& s) { runFilter(s, BareIndexed, 4); }
 void BM_ActiveClockFilter(benchmark::State& s) { runFilter(s, Active, 0); }
-void BM_BareFreeHalf(benchmark::State& s) { runFilter(s, BareFree, 0); }
+void BM_BareFree(benchmark::State& s) { runFilter(s, BareFree, 0); }
 
 #define SHAPES Args({5, 2})->Args({10, 3})->Args({20, 4})
 BENCHMARK(BM_LocalFilter)->SHAPES;
@@ -200,7 +235,7 @@ BENCHMARK(BM_BareIndexed0)->SHAPES;
 BENCHMARK(BM_GlobalFilter4)->SHAPES;
 BENCHMARK(BM_BareIndexed4)->SHAPES;
 BENCHMARK(BM_ActiveClockFilter)->SHAPES;
-BENCHMARK(BM_BareFreeHalf)->SHAPES;
+BENCHMARK(BM_BareFree)->SHAPES;
 
 // canonicalise on a set of n processes, each with a location among 4, a
 // local variable and a clock, and an array indexed by the set; the input is
@@ -252,7 +287,7 @@ void BM_Canonicalise(benchmark::State& state) {
     }
     filter.canonicalise(input);
     if (shuffled) {
-        std::vector<int> pi(size_t(n));
+        std::vector<int> pi(static_cast<size_t>(n));
         for (int v = 0; v < n; ++v) pi[size_t(v)] = v;
         std::shuffle(pi.begin(), pi.end(), rng);
         SymbolicState* copy = input->clone();
@@ -264,7 +299,7 @@ void BM_Canonicalise(benchmark::State& state) {
         }
         SymbolicState::recycle(copy);
         // The clocks follow their processes.
-        std::vector<int> at(size_t(n)); // position of original clock v
+        std::vector<int> at(static_cast<size_t>(n)); // position of original clock v
         for (int v = 0; v < n; ++v) at[size_t(v)] = v;
         for (int v = 0; v < n; ++v) {
             int w = pi[size_t(v)];
