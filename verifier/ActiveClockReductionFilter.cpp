@@ -4,6 +4,10 @@
 #include <cassert>
 
 #include "base/SmallBuffer.h"
+#include "runtime/ClockTable.h"
+#include "runtime/Edge.h"
+#include "runtime/Location.h"
+#include "runtime/Process.h"
 
 namespace {
 
@@ -41,9 +45,9 @@ bool isFree(const dbm::fed_t& fed, uint32_t k) {
 } // namespace
 
 void ActiveClockReductionFilter::setProperty(const char* key, void* value) {
-    if (key == pipeline::SYSTEM) {
+    if (key == verifier::SYSTEM) {
         system = static_cast<System*>(value);
-    } else if (key == pipeline::EXPRESSION_INFO) {
+    } else if (key == verifier::EXPRESSION_INFO) {
         const ExtrapolationInfo& other = *static_cast<const ExtrapolationInfo*>(value);
         info.lowerBounds = other.lowerBounds;
         info.upperBounds = other.upperBounds;
@@ -52,22 +56,22 @@ void ActiveClockReductionFilter::setProperty(const char* key, void* value) {
 }
 
 void ActiveClockReductionFilter::init() {
-    const size_t n = size_t(std::max(1, int(clockCount())));
+    const size_t n = size_t(std::max(1, int(clockTable().size())));
     clocks = int(n);
     words = (n + 31) / 32;
-    activeClocks.assign(system->locations.size() * words, 0);
+    activeClocks.assign(size_t(system->getLocationCount()) * words, 0);
     std::vector<uint32_t> query(words, 0);
     addClocksOf(query.data(), n, info);
     std::vector<uint32_t> assigned;
-    for (const Ref<Process>& process : system->processes) {
+    for (const Ref<Process>& process : system->getProcesses()) {
         ExtrapolationInfo differences;
-        for (size_t l = 0; l < process->locations.size(); ++l) {
-            uint32_t* row = &activeClocks[size_t(process->locations[l]->globalIndex) * words];
+        for (size_t l = 0; l < size_t(process->getLocationCount()); ++l) {
+            uint32_t* row = &activeClocks[size_t(process->getLocation(int(l))->getGlobalIndex()) * words];
             for (size_t w = 0; w < words; ++w) row[w] |= query[w];
             ExtrapolationInfo own;
-            process->locations[l]->accept(&own);
+            process->getLocation(int(l))->accept(&own);
             addClocksOf(row, n, own);
-            for (const Ref<Edge>& edge : process->outgoing[l]) {
+            for (const Ref<Edge>& edge : process->getOutgoing(int(l))) {
                 ExtrapolationInfo guard;
                 edge->accept(&guard);
                 differences.merge(guard);
@@ -75,24 +79,24 @@ void ActiveClockReductionFilter::init() {
             }
         }
         // A difference on any edge keeps both clocks active all over the process.
-        for (Location* location : process->locations) {
-            uint32_t* row = &activeClocks[size_t(location->globalIndex) * words];
+        for (Location* location : process->getLocations()) {
+            uint32_t* row = &activeClocks[size_t(location->getGlobalIndex()) * words];
             for (const dbm::constraint_t& c : differences.differences) {
                 setBit(row, c.i);
                 setBit(row, c.j);
             }
         }
-        const std::vector<Ref<Edge>>& edges = process->edges;
+        const std::vector<Ref<Edge>>& edges = process->getEdges();
         assigned.assign(edges.size() * words, 0);
         for (size_t e = 0; e < edges.size(); ++e)
-            for (int k : edges[e]->clockResets)
+            for (int k : edges[e]->getClockResets())
                 if (k >= 0 && size_t(k) < n) setBit(&assigned[e * words], size_t(k));
         // A clock active after an edge that leaves it alone is active before it.
         for (bool changed = true; changed;) {
             changed = false;
             for (size_t e = 0; e < edges.size(); ++e) {
-                uint32_t* source = &activeClocks[size_t(edges[e]->source->globalIndex) * words];
-                const uint32_t* target = &activeClocks[size_t(edges[e]->target->globalIndex) * words];
+                uint32_t* source = &activeClocks[size_t(edges[e]->getSource()->getGlobalIndex()) * words];
+                const uint32_t* target = &activeClocks[size_t(edges[e]->getTarget()->getGlobalIndex()) * words];
                 for (size_t w = 0; w < words; ++w) {
                     uint32_t added = target[w] & ~assigned[e * words + w] & ~source[w];
                     if (added != 0) {
@@ -112,10 +116,10 @@ bool ActiveClockReductionFilter::tryPut(Item* item) {
         base::SmallBuffer<uint32_t, 4> marked(words);
         marked.clear();
         for (int p = 0; p < state->processCount; ++p) {
-            const uint32_t* row = &activeClocks[size_t(state->locations[p]->globalIndex) * words];
+            const uint32_t* row = &activeClocks[size_t(state->locations[p]->getGlobalIndex()) * words];
             for (size_t w = 0; w < words; ++w) marked[w] |= row[w];
         }
-        if (tauClockIndex() >= 0) setBit(marked.data(), size_t(tauClockIndex()));
+        if (tauClockIndex >= 0) setBit(marked.data(), size_t(tauClockIndex));
         for (uint32_t k = 1; k < uint32_t(clocks); ++k)
             if (((marked[k / 32] >> (k % 32)) & 1u) == 0 && !isFree(state->zone, k)) state->zone.freeClock(k);
     } catch (...) {

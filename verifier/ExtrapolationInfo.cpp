@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
-#include "runtime/Process.h"
-#include "runtime/tables.h"
+#include "runtime/ClockTable.h"
+#include "runtime/Edge.h"
+#include "runtime/Expression.h"
+#include "runtime/Location.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ dbm::raw_t rawOf(int64_t c, bool strict) {
 } // namespace
 
 ExtrapolationInfo::ExtrapolationInfo() {
-    size_t n = std::max<size_t>(1, clockCount());
+    size_t n = std::max<size_t>(1, clockTable().size());
     lowerBounds.assign(n, minusInfinity);
     upperBounds.assign(n, minusInfinity);
     lowerBounds[0] = 0;
@@ -31,16 +33,16 @@ ExtrapolationInfo::ExtrapolationInfo() {
 }
 
 void ExtrapolationInfo::visitLocation(Location* location) {
-    if (location->invariant) location->invariant->accept(this);
+    if (location->getInvariant()) location->getInvariant()->accept(this);
 }
 
 void ExtrapolationInfo::visitEdge(Edge* edge) {
-    if (edge->clockGuard) edge->clockGuard->accept(this);
-    if (edge->update) edge->update->accept(this);
+    if (edge->getClockGuard()) edge->getClockGuard()->accept(this);
+    if (edge->getUpdate()) edge->getUpdate()->accept(this);
 }
 
 void ExtrapolationInfo::visitClockExpr(ClockExpr* expr) {
-    for (const ClockConstraint& c : expr->constraints) add(c);
+    for (const ClockConstraint& c : expr->getConstraints()) add(c);
 }
 
 void ExtrapolationInfo::add(const ClockConstraint& c) {

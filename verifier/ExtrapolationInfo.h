@@ -5,13 +5,15 @@
 // of a lower and of an upper bound, and the clock differences constrained.
 // Filled by letting runtime elements or expressions accept it.
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <vector>
 
 #include "dbm/constraints.h"
-#include "runtime/Expression.h"
-#include "runtime/ModelElement.h"
+#include "runtime/ClockExpr.h"
+#include "runtime/ExpressionVisitor.h"
+#include "runtime/ModelVisitor.h"
 
 /// Orders difference constraints by clock i, then clock j (unsigned), then
 /// the raw bound (signed). The order is observable: it is the order in which

@@ -4,6 +4,10 @@
 #include <cassert>
 
 #include "base/SmallBuffer.h"
+#include "runtime/ClockTable.h"
+#include "runtime/Edge.h"
+#include "runtime/Location.h"
+#include "runtime/Process.h"
 
 namespace {
 
@@ -16,14 +20,14 @@ LULocalExtrapolationFilter::Bound* find(LULocalExtrapolationFilter::BoundList& l
 } // namespace
 
 void LULocalExtrapolationFilter::setProperty(const char* key, void* value) {
-    if (key == pipeline::SYSTEM) {
+    if (key == verifier::SYSTEM) {
         system = static_cast<System*>(value);
-    } else if (key == pipeline::EXPRESSION_INFO) {
+    } else if (key == verifier::EXPRESSION_INFO) {
         const ExtrapolationInfo& other = *static_cast<const ExtrapolationInfo*>(value);
         info.lowerBounds = other.lowerBounds;
         info.upperBounds = other.upperBounds;
         info.differences = other.differences;
-    } else if (key == pipeline::EXTRAPOLATE_LU) {
+    } else if (key == verifier::EXTRAPOLATE_LU) {
         useLowerUpper = *static_cast<const bool*>(value);
     }
 }
@@ -53,19 +57,19 @@ void LULocalExtrapolationFilter::addBounds(BoundList& list, const ExtrapolationI
 }
 
 void LULocalExtrapolationFilter::init() {
-    const size_t n = size_t(std::max(1, int(clockCount())));
+    const size_t n = size_t(std::max(1, int(clockTable().size())));
     clocks = int(n);
-    processes = int(system->processes.size());
-    std::vector<BoundList> lists(system->locations.size());
-    for (const Ref<Process>& process : system->processes) {
-        for (size_t l = 0; l < process->locations.size(); ++l) {
-            Location* location = process->locations[l];
-            BoundList& list = lists[size_t(location->globalIndex)];
+    processes = int(system->getProcesses().size());
+    std::vector<BoundList> lists(size_t(system->getLocationCount()));
+    for (const Ref<Process>& process : system->getProcesses()) {
+        for (size_t l = 0; l < size_t(process->getLocationCount()); ++l) {
+            Location* location = process->getLocation(int(l));
+            BoundList& list = lists[size_t(location->getGlobalIndex())];
             addBounds(list, info);
             ExtrapolationInfo own;
             location->accept(&own);
             addBounds(list, own);
-            for (const Ref<Edge>& edge : process->outgoing[l]) {
+            for (const Ref<Edge>& edge : process->getOutgoing(int(l))) {
                 ExtrapolationInfo guard;
                 edge->accept(&guard);
                 addBounds(list, guard);
@@ -74,11 +78,11 @@ void LULocalExtrapolationFilter::init() {
         // A bound is carried back over every edge that leaves the clock alone.
         for (bool changed = true; changed;) {
             changed = false;
-            for (const Ref<Edge>& edge : process->edges) {
-                BoundList& source = lists[size_t(edge->source->globalIndex)];
-                BoundList& target = lists[size_t(edge->target->globalIndex)];
+            for (const Ref<Edge>& edge : process->getEdges()) {
+                BoundList& source = lists[size_t(edge->getSource()->getGlobalIndex())];
+                BoundList& target = lists[size_t(edge->getTarget()->getGlobalIndex())];
                 for (size_t k = 0; k < n; ++k) {
-                    if (edge->clockResets.count(int(k)) != 0) continue;
+                    if (edge->getClockResets().count(int(k)) != 0) continue;
                     const Bound* b = find(target, int32_t(k));
                     if (b == nullptr) continue;
                     const Bound copy = *b; // source may be target, and may grow
@@ -92,7 +96,7 @@ void LULocalExtrapolationFilter::init() {
         // never to be abstracted.
         for (BoundList& list : lists)
             for (Bound& b : list)
-                if (b.clock != tauClockIndex()) b.lower = b.upper = std::max(b.lower, b.upper);
+                if (b.clock != tauClockIndex) b.lower = b.upper = std::max(b.lower, b.upper);
     }
     entries.clear();
     offsets.assign(1, 0);
@@ -112,7 +116,7 @@ bool LULocalExtrapolationFilter::tryPut(Item* item) {
         for (size_t k = 1; k < n; ++k) lower[k] = upper[k] = ExtrapolationInfo::minusInfinity;
         for (int p = 0; p < processes; ++p) {
             size_t count;
-            const Bound* b = boundsOf(state->locations[p]->globalIndex, count);
+            const Bound* b = boundsOf(state->locations[p]->getGlobalIndex(), count);
             for (const Bound* e = b + count; b != e; ++b) {
                 lower[size_t(b->clock)] = std::max(lower[size_t(b->clock)], b->lower);
                 upper[size_t(b->clock)] = std::max(upper[size_t(b->clock)], b->upper);

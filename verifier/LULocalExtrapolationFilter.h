@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "base/Object.h"
+#include "runtime/ConstEdgeArray.h"
+#include "runtime/SymbolicState.h"
+#include "runtime/System.h"
 #include "verifier/ExtrapolationInfo.h"
+#include "verifier/FilterConfiguration.h"
+#include "verifier/keys.h"
 #include "verifier/pipeline.h"
 
 class LULocalExtrapolationFilter

@@ -3,14 +3,19 @@
 #include <cassert>
 #include <utility>
 
+#include "runtime/ClockTable.h"
+#include "runtime/Exceptions.h"
 #include "runtime/ScalarsetInfoBuilder.h"
+#include "runtime/StateVariableTable.h"
+#include "runtime/System.h"
 
 namespace {
 
 /// Index lists of one kind have one length over a set's elements, and every
 /// index lies inside the state's vectors (processes only once the system is known).
 [[maybe_unused]] bool wellFormed(const std::vector<ScalarsetInfo>& sets, size_t processes) {
-    const size_t integers = integerVariableCount(), metas = metaVariableCount(), clocks = clockCount();
+    const size_t integers = integerVariableTable().size(), metas = metaVariableTable().size(),
+                 clocks = clockTable().size();
     auto inside = [](const std::vector<int>& list, size_t limit) {
         for (int k : list)
             if (k < 0 || size_t(k) >= limit) return false;
@@ -76,17 +81,18 @@ bool clockLess(const dbm::raw_t* m, uint32_t dim, int a, int b) {
 } // namespace
 
 void SymmetryFilter::setProperty(const char* key, void* value) {
-    if (key == pipeline::SCALARSET_INFO) {
+    if (key == verifier::SCALARSET_INFO) {
         const ScalarsetInfoBuilder& builder = *static_cast<const ScalarsetInfoBuilder*>(value);
         sets.assign(builder.sets.begin(), builder.sets.end());
         assert(wellFormed(sets, locationTables.size()));
-    } else if (key == pipeline::SYSTEM) {
-        const System& system = *static_cast<const System*>(value);
-        std::vector<std::vector<Location*>> tables(system.processes.size());
-        for (const Location& location : system.locations) {
-            std::vector<Location*>& table = tables.at(size_t(location.processIndex));
-            if (table.size() != size_t(location.localIndex)) throw Bug("Location index mismatch in SymmetryFilter");
-            table.push_back(const_cast<Location*>(&location));
+    } else if (key == verifier::SYSTEM) {
+        System& system = *static_cast<System*>(value);
+        std::vector<std::vector<Location*>> tables(system.getProcesses().size());
+        for (int g = 0; g < system.getLocationCount(); ++g) {
+            Location* location = system.getLocation(g);
+            std::vector<Location*>& table = tables.at(size_t(location->getProcessIndex()));
+            if (table.size() != size_t(location->getLocalIndex())) throw Bug("Location index mismatch in SymmetryFilter");
+            table.push_back(location);
         }
         locationTables.swap(tables);
         assert(wellFormed(sets, locationTables.size()));
@@ -144,13 +150,13 @@ void SymmetryFilter::canonicalise(SymbolicState* state) {
 bool SymmetryFilter::compareElements(const SymbolicState* state, const ScalarsetInfo& set, const ScalarsetElement& a,
                                      const ScalarsetElement& b) const {
     for (size_t k = 0; k < a.locations.size(); ++k) {
-        const int la = state->locations[a.locations[k]]->localIndex;
-        const int lb = state->locations[b.locations[k]]->localIndex;
+        const int la = state->locations[a.locations[k]]->getLocalIndex();
+        const int lb = state->locations[b.locations[k]]->getLocalIndex();
         if (la != lb) return la > lb;
     }
-    int r = compareValues(state->integers.values, set.data, a.variables, b.variables, a.element, b.element);
+    int r = compareValues(state->integers.getValues(), set.data, a.variables, b.variables, a.element, b.element);
     if (r != 0) return r < 0;
-    r = compareValues(state->metas.values, set.metadata, a.metaVariables, b.metaVariables, a.element, b.element);
+    r = compareValues(state->metas.getValues(), set.metadata, a.metaVariables, b.metaVariables, a.element, b.element);
     if (r != 0) return r < 0;
     const dbm::fed_t& fed = state->zone;
     if (fed.isEmpty()) return false;
@@ -166,8 +172,8 @@ bool SymmetryFilter::compareElements(const SymbolicState* state, const Scalarset
 void SymmetryFilter::swapElements(SymbolicState* state, const ScalarsetInfo& set, const ScalarsetElement& a,
                                   const ScalarsetElement& b) const {
     const int av = a.element, bv = b.element;
-    int* integers = state->integers.values;
-    int* metas = state->metas.values;
+    int* integers = state->integers.getValues();
+    int* metas = state->metas.getValues();
     for (int d : set.data) {
         if (integers[d] == av)
             integers[d] = bv;
@@ -182,7 +188,7 @@ void SymmetryFilter::swapElements(SymbolicState* state, const ScalarsetInfo& set
     }
     for (size_t k = 0; k < a.locations.size(); ++k) {
         const int pa = a.locations[k], pb = b.locations[k];
-        const int la = state->locations[pa]->localIndex, lb = state->locations[pb]->localIndex;
+        const int la = state->locations[pa]->getLocalIndex(), lb = state->locations[pb]->getLocalIndex();
         state->locations[pa] = locationTables[size_t(pa)][size_t(lb)];
         state->locations[pb] = locationTables[size_t(pb)][size_t(la)];
     }

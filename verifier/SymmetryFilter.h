@@ -8,7 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/ConstEdgeArray.h"
+#include "runtime/Location.h"
 #include "runtime/ScalarsetInfo.h"
+#include "runtime/SymbolicState.h"
+#include "verifier/FilterConfiguration.h"
+#include "verifier/keys.h"
 #include "verifier/pipeline.h"
 
 class SymmetryFilter : public pipeline::AbstractFilter<std::pair<SymbolicState*, ConstEdgeArray>,

@@ -16,12 +16,16 @@
 
 #include "dbm/dbm.h"
 #include "dbm/fed.h"
-#include "runtime/Expression.h"
+#include "runtime/ClockExpr.h"
+#include "runtime/ClockTable.h"
+#include "runtime/Edge.h"
+#include "runtime/Location.h"
 #include "runtime/Process.h"
 #include "runtime/ScalarsetInfoBuilder.h"
+#include "runtime/StateVariableTable.h"
 #include "runtime/SymbolicState.h"
 #include "runtime/System.h"
-#include "runtime/tables.h"
+#include "runtime/TrivialExpression.h"
 #include "verifier/ActiveClockReductionFilter.h"
 #include "verifier/ExtrapolationFilter.h"
 #include "verifier/LULocalExtrapolationFilter.h"
@@ -67,7 +71,7 @@ ClockConstraint constraint(int i, int j, int c) {
 /// first edge of process 0 carries the differences (x_i - x_{i+1} <= 1).
 Ref<System> benchSystem(int clocks, int processes, int differences) {
     clearClocks();
-    setTauClockIndex(-1);
+    tauClockIndex = -1;
     addClock("t(0)");
     for (int k = 1; k <= clocks; ++k) addClock("x" + std::to_string(k));
     Ref<System> system = new System(unsigned(3 * processes));
@@ -83,13 +87,13 @@ Ref<System> benchSystem(int clocks, int processes, int differences) {
             if (!cs.empty()) location->setInvariant(new ClockExpr(cs), "");
             process->setLocation(l, location);
         }
-        process->initial = process->locations[0];
+        process->setInitial(process->getLocations()[0]);
         std::vector<Ref<Edge>> edges;
         for (int l = 0; l < 3; ++l) {
             Ref<Edge> edge = new Edge();
-            edge->source = process->locations[size_t(l)];
-            edge->target = process->locations[size_t((l + 1) % 3)];
-            edge->index = l;
+            edge->setSource(process->getLocations()[size_t(l)]);
+            edge->setTarget(process->getLocations()[size_t((l + 1) % 3)]);
+            edge->setIndex(l);
             std::vector<ClockConstraint> guard;
             if (p == 0 && l == 0)
                 for (int d = 0; d < differences; ++d) guard.push_back(constraint(1 + d, 2 + d, 1));
@@ -146,14 +150,14 @@ void runFilter(benchmark::State& state, Which which, int differences) {
     if (which == Global || which == BareIndexed) filter = new ExtrapolationFilter();
     if (which == Active || which == BareFree) filter = new ActiveClockReductionFilter();
     if (which == BareDiagonal || which == BareLowerUpper) filter = new LocalExtrapolationFilter();
-    filter->setProperty(pipeline::SYSTEM, system.get());
+    filter->setProperty(verifier::SYSTEM, system.get());
     filter->init();
     RecyclingSink sink;
     filter->connect(&sink);
 
     SymbolicState* s = system->newState();
     sink.own = s;
-    for (int p = 0; p < processes; ++p) s->locations[p] = system->processes[size_t(p)]->locations[size_t(p % 3)];
+    for (int p = 0; p < processes; ++p) s->locations[p] = system->getProcess(int(size_t(p)))->getLocation(int(size_t(p % 3)));
     Item item(s, ConstEdgeArray());
 
     // What the filter computes for this state, for the bare operations.
@@ -163,17 +167,17 @@ void runFilter(benchmark::State& state, Which which, int differences) {
     std::vector<uint32_t> inactive;
     if (which == BareDiagonal) {
         for (int p = 0; p < processes; ++p) {
-            const int32_t* row = static_cast<LocalExtrapolationFilter*>(filter)->boundsOf(s->locations[p]->globalIndex);
+            const int32_t* row = static_cast<LocalExtrapolationFilter*>(filter)->boundsOf(s->locations[p]->getGlobalIndex());
             for (uint32_t k = 1; k < dim; ++k) max[k] = std::max(max[k], row[k]);
         }
     }
     if (which == BareLowerUpper) {
         LULocalExtrapolationFilter lu;
-        lu.setProperty(pipeline::SYSTEM, system.get());
+        lu.setProperty(verifier::SYSTEM, system.get());
         lu.init();
         for (int p = 0; p < processes; ++p) {
             size_t count;
-            const LULocalExtrapolationFilter::Bound* b = lu.boundsOf(s->locations[p]->globalIndex, count);
+            const LULocalExtrapolationFilter::Bound* b = lu.boundsOf(s->locations[p]->getGlobalIndex(), count);
             for (size_t e = 0; e < count; ++e) {
                 lower[size_t(b[e].clock)] = std::max(lower[size_t(b[e].clock)], b[e].lower);
                 upper[size_t(b[e].clock)] = std::max(upper[size_t(b[e].clock)], b[e].upper);
@@ -188,7 +192,7 @@ void runFilter(benchmark::State& state, Which which, int differences) {
         for (uint32_t k = 1; k < dim; ++k) {
             bool active = false;
             for (int p = 0; p < processes; ++p)
-                active = active || static_cast<ActiveClockReductionFilter*>(filter)->isActive(s->locations[p]->globalIndex, int(k));
+                active = active || static_cast<ActiveClockReductionFilter*>(filter)->isActive(s->locations[p]->getGlobalIndex(), int(k));
             if (!active) inactive.push_back(k);
         }
     }
@@ -244,12 +248,12 @@ void BM_Canonicalise(benchmark::State& state) {
     const int n = int(state.range(0));
     const bool shuffled = state.range(1) != 0;
     clearClocks();
-    setTauClockIndex(-1);
-    integerVariables().clear();
-    metaVariables().clear();
+    tauClockIndex = -1;
+    integerVariableTable().clear();
+    metaVariableTable().clear();
     addClock("t(0)");
     for (int v = 0; v < n; ++v) addClock("c" + std::to_string(v));
-    for (int k = 0; k < 2 * n; ++k) integerVariables().add("v" + std::to_string(k), 0, 100, 0);
+    for (int k = 0; k < 2 * n; ++k) integerVariableTable().add("v" + std::to_string(k), 0, 100, 0);
     Ref<System> system = new System(unsigned(4 * n));
     ScalarsetInfoBuilder builder;
     ScalarsetInfo set;
@@ -257,7 +261,7 @@ void BM_Canonicalise(benchmark::State& state) {
     for (int v = 0; v < n; ++v) {
         Ref<Process> process = new Process(4, "P");
         for (int l = 0; l < 4; ++l) process->setLocation(l, system->addLocation(v, l, "L", false, false));
-        process->initial = process->locations[0];
+        process->setInitial(process->getLocations()[0]);
         process->setEdges({});
         system->addProcess(process);
         ScalarsetElement e;
@@ -270,15 +274,15 @@ void BM_Canonicalise(benchmark::State& state) {
     system->finalize();
     builder.sets.push_back(set);
     SymmetryFilter filter;
-    filter.setProperty(pipeline::SCALARSET_INFO, &builder);
-    filter.setProperty(pipeline::SYSTEM, system.get());
+    filter.setProperty(verifier::SCALARSET_INFO, &builder);
+    filter.setProperty(verifier::SYSTEM, system.get());
     filter.init();
 
     // A random state, canonicalised; then shuffled by a random permutation.
     std::mt19937 rng(170);
     SymbolicState* input = system->newState();
-    for (int v = 0; v < n; ++v) input->locations[v] = system->processes[size_t(v)]->locations[size_t(rng() % 4)];
-    for (int k = 0; k < 2 * n; ++k) input->integers.values[k] = int(rng() % 3);
+    for (int v = 0; v < n; ++v) input->locations[v] = system->getProcess(int(size_t(v)))->getLocation(int(size_t(rng() % 4)));
+    for (int k = 0; k < 2 * n; ++k) input->integers.getValues()[k] = int(rng() % 3);
     input->zone = dbm::fed_t(uint32_t(n + 1));
     input->zone.setZero();
     for (uint32_t k = 1; k <= uint32_t(n); ++k) {
@@ -294,8 +298,8 @@ void BM_Canonicalise(benchmark::State& state) {
         for (int v = 0; v < n; ++v) {
             const int w = pi[size_t(v)];
             input->locations[w] = copy->locations[v];
-            input->integers.values[w] = copy->integers.values[v];
-            input->integers.values[n + w] = copy->integers.values[n + v];
+            input->integers.getValues()[w] = copy->integers.getValues()[v];
+            input->integers.getValues()[n + w] = copy->integers.getValues()[n + v];
         }
         SymbolicState::recycle(copy);
         // The clocks follow their processes.

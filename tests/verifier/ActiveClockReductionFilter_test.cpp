@@ -48,7 +48,7 @@ TEST(ActiveClockReductionFilterTest, ActiveClocksPerLocation) {
         resetTables(4);
         Ref<System> system = buildSystem(c.processes);
         ActiveClockReductionFilter filter;
-        filter.setProperty(pipeline::SYSTEM, system.get());
+        filter.setProperty(verifier::SYSTEM, system.get());
         filter.init();
         EXPECT_EQ(activeSets(filter, c.active.size(), 4), c.active) << c.what;
     }
@@ -61,8 +61,8 @@ TEST(ActiveClockReductionFilterTest, QueryClocksAreActiveEverywhere) {
     query.add(constraintOf(le(1, 3)));
     query.add(constraintOf({2, 3, 0, true}));
     ActiveClockReductionFilter filter;
-    filter.setProperty(pipeline::SYSTEM, system.get());
-    filter.setProperty(pipeline::EXPRESSION_INFO, &query);
+    filter.setProperty(verifier::SYSTEM, system.get());
+    filter.setProperty(verifier::EXPRESSION_INFO, &query);
     filter.init();
     EXPECT_EQ(activeSets(filter, 2, 4), (std::vector<std::string>{"1111", "1111"}));
 }
@@ -79,11 +79,11 @@ dbm::fed_t boxZone(const std::vector<int>& upper) {
 
 TEST(ActiveClockReductionFilterTest, FreesInactiveClocksButTheHiddenOne) {
     resetTables(4);
-    setTauClockIndex(3);
+    tauClockIndex = 3;
     // x1 active in location 1 of process 0, x2 in location 0 of process 1.
     Ref<System> system = buildSystem({{{{}, {le(1, 5)}}, {{0, 1, {}, {1}}}}, {{{le(2, 1)}}, {}}});
     ActiveClockReductionFilter filter;
-    filter.setProperty(pipeline::SYSTEM, system.get());
+    filter.setProperty(verifier::SYSTEM, system.get());
     filter.init();
     CollectingSink sink;
     sink.answers = {true, false};
@@ -105,14 +105,14 @@ TEST(ActiveClockReductionFilterTest, FreesInactiveClocksButTheHiddenOne) {
         EXPECT_EQ(s->zone.relation(expected), dbm::Equal) << "process 0 at " << c.location;
         SymbolicState::recycle(s);
     }
-    setTauClockIndex(-1);
+    tauClockIndex = -1;
 }
 
 TEST(ActiveClockReductionFilterTest, AClockAlreadyFreeLeavesASharedZoneShared) {
     resetTables(3);
     Ref<System> system = buildSystem({{{{le(1, 5)}}, {}}});
     ActiveClockReductionFilter filter;
-    filter.setProperty(pipeline::SYSTEM, system.get());
+    filter.setProperty(verifier::SYSTEM, system.get());
     filter.init();
     CollectingSink sink;
     filter.connect(&sink);

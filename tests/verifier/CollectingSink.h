@@ -3,6 +3,7 @@
 
 // The end of a filter under test: records what it is offered and answers as told.
 
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -14,7 +15,7 @@
 struct Offered {
     SymbolicState* state;
     dbm::fed_t zone;
-    int traceId;
+    int64_t traceId;
 };
 
 class CollectingSink : public pipeline::Sink<std::pair<SymbolicState*, ConstEdgeArray>> {

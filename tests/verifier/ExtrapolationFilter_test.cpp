@@ -14,7 +14,7 @@ using namespace testsystem;
 using Item = std::pair<SymbolicState*, ConstEdgeArray>;
 
 dbm::fed_t zoneOf(const std::vector<Bound>& bounds) {
-    dbm::fed_t f(static_cast<uint32_t>(clockCount()));
+    dbm::fed_t f(static_cast<uint32_t>(clockTable().size()));
     f.setInit();
     for (const Bound& b : bounds) f.constrain(uint32_t(b.i), uint32_t(b.j), dbm::makeRaw(b.c, b.strict));
     return f;
@@ -35,8 +35,8 @@ protected:
         // x1 <= 10 and x1 - x2 <= 0 on an edge; x2 compared with 2 by the query.
         system = buildSystem({{{{le(1, 10)}, {}}, {{0, 1, {{1, 2, 0}}, {}}}}});
         query.add(constraintOf(ge(2, 2)));
-        filter.setProperty(pipeline::SYSTEM, system.get());
-        filter.setProperty(pipeline::EXPRESSION_INFO, &query);
+        filter.setProperty(verifier::SYSTEM, system.get());
+        filter.setProperty(verifier::EXPRESSION_INFO, &query);
         filter.init();
         filter.connect(&sink);
     }
@@ -118,8 +118,11 @@ TEST_F(ExtrapolationFilterTest, AnExceptionRecyclesOnlyTheStateNotYetOffered) {
         EXPECT_THROW(filter.tryPut(&item), std::runtime_error);
         // The incoming state comes back only when it had not been offered yet.
         ASSERT_EQ(sink.offered.size(), size_t(throwAt + 1));
-        EXPECT_EQ(std::count(system->pool.begin(), system->pool.end(), s), throwAt == 1 ? 1 : 0) << throwAt;
-        for (const Offered& o : sink.offered) EXPECT_EQ(std::count(system->pool.begin(), system->pool.end(), o.state), 0);
+        std::vector<SymbolicState*> pool;
+        while (system->getPoolSize() > 0) pool.push_back(system->newState());
+        EXPECT_EQ(std::count(pool.begin(), pool.end(), s), throwAt == 1 ? 1 : 0) << throwAt;
+        for (const Offered& o : sink.offered) EXPECT_EQ(std::count(pool.begin(), pool.end(), o.state), 0);
+        for (SymbolicState* p : pool) SymbolicState::recycle(p);
         for (const Offered& o : sink.offered) SymbolicState::recycle(o.state);
     }
 }
@@ -128,7 +131,7 @@ TEST_F(ExtrapolationFilterTest, EveryPartIsReducedToItsActiveClocks) {
     // In location 1 no clock is active but those of the difference and the query.
     resetTables(4);
     system = buildSystem({{{{le(3, 1)}, {}}, {{0, 1, {{1, 2, 0}}, {}}}}});
-    filter.setProperty(pipeline::SYSTEM, system.get());
+    filter.setProperty(verifier::SYSTEM, system.get());
     filter.init();
     dbm::fed_t zone(4);
     for (int lo : {6, 0}) zone.unionWith(zoneOf({ge(1, lo), le(1, lo + 1), {1, 2, 0}, {2, 1, 0}, le(3, 1)}));

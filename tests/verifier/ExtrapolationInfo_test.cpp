@@ -163,11 +163,11 @@ TEST_F(ExtrapolationInfoTest, VisitingCollectsInvariantsGuardsAndNothingElse) {
     EXPECT_EQ(triples(info), (std::vector<Triple>{{1, 3, 4}}));
 
     ExtrapolationInfo location;
-    system->processes[0]->locations[0]->accept(&location);
+    system->getProcess(int(0))->getLocation(int(0))->accept(&location);
     EXPECT_EQ(location.upperBounds, (std::vector<int32_t>{0, 5, NONE, NONE}));
     EXPECT_TRUE(location.differences.empty());
     ExtrapolationInfo none;
-    system->processes[0]->locations[1]->accept(&none);
+    system->getProcess(int(0))->getLocation(int(1))->accept(&none);
     EXPECT_TRUE(none == ExtrapolationInfo());
 }
 

@@ -69,7 +69,7 @@ TEST(LULocalExtrapolationFilterTest, ListsPerLocation) {
         resetTables(3);
         Ref<System> system = buildSystem(c.processes);
         LULocalExtrapolationFilter filter;
-        filter.setProperty(pipeline::SYSTEM, system.get());
+        filter.setProperty(verifier::SYSTEM, system.get());
         filter.init();
         for (size_t g = 0; g < c.lists.size(); ++g) EXPECT_EQ(listOf(filter, int(g)), c.lists[g]) << c.what << ", location " << g;
     }
@@ -77,22 +77,22 @@ TEST(LULocalExtrapolationFilterTest, ListsPerLocation) {
 
 TEST(LULocalExtrapolationFilterTest, WithoutLowerUpperEveryClockButTauTakesTheLargerBound) {
     resetTables(4);
-    setTauClockIndex(3);
+    tauClockIndex = 3;
     Ref<System> system = buildSystem({{{{ge(1, 4), le(1, 2), le(2, 6)}}, {}}});
     ExtrapolationInfo query;
     query.upperBounds[3] = 0x3fffffff;
     LULocalExtrapolationFilter filter;
-    filter.setProperty(pipeline::SYSTEM, system.get());
-    filter.setProperty(pipeline::EXPRESSION_INFO, &query);
+    filter.setProperty(verifier::SYSTEM, system.get());
+    filter.setProperty(verifier::EXPRESSION_INFO, &query);
     bool lu = false;
-    filter.setProperty(pipeline::EXTRAPOLATE_LU, &lu);
+    filter.setProperty(verifier::EXTRAPOLATE_LU, &lu);
     filter.init();
     EXPECT_EQ(listOf(filter, 0), (std::vector<Entry>{{3, NONE, 0x3fffffff}, {1, 4, 4}, {2, 6, 6}}));
     lu = true;
-    filter.setProperty(pipeline::EXTRAPOLATE_LU, &lu);
+    filter.setProperty(verifier::EXTRAPOLATE_LU, &lu);
     filter.init();
     EXPECT_EQ(listOf(filter, 0), (std::vector<Entry>{{3, NONE, 0x3fffffff}, {1, 4, 2}, {2, NONE, 6}}));
-    setTauClockIndex(-1);
+    tauClockIndex = -1;
 }
 
 TEST(LULocalExtrapolationFilterTest, ExtrapolatesWithTheCurrentLocationsBounds) {
@@ -100,7 +100,7 @@ TEST(LULocalExtrapolationFilterTest, ExtrapolatesWithTheCurrentLocationsBounds) 
     // Process 0 compares x1 from below with 2, process 1 from above with 10.
     Ref<System> system = buildSystem({{{{ge(1, 2)}}, {}}, {{{le(1, 10)}, {}}, {{1, 0, {}, {1}}}}});
     LULocalExtrapolationFilter filter;
-    filter.setProperty(pipeline::SYSTEM, system.get());
+    filter.setProperty(verifier::SYSTEM, system.get());
     filter.init();
     CollectingSink sink;
     sink.answers = {false};

@@ -47,7 +47,7 @@ TEST(LocalExtrapolationFilterTest, BoundsPerLocation) {
         resetTables(3);
         Ref<System> system = buildSystem(c.processes);
         LocalExtrapolationFilter filter;
-        filter.setProperty(pipeline::SYSTEM, system.get());
+        filter.setProperty(verifier::SYSTEM, system.get());
         filter.init();
         for (size_t g = 0; g < c.bounds.size(); ++g) {
             const int32_t* row = filter.boundsOf(int(g));
@@ -61,21 +61,21 @@ TEST(LocalExtrapolationFilterTest, QueryBoundsReachEveryLocationAndInitRebuilds)
     resetTables(3);
     Ref<System> system = buildSystem({{{{le(1, 2)}, {}}, {{0, 1, {}, {1, 2}}}}});
     LocalExtrapolationFilter filter;
-    filter.setProperty(pipeline::SYSTEM, system.get());
+    filter.setProperty(verifier::SYSTEM, system.get());
     ExtrapolationInfo query;
     query.add(constraintOf(ge(2, 5)));
-    filter.setProperty(pipeline::EXPRESSION_INFO, &query);
+    filter.setProperty(verifier::EXPRESSION_INFO, &query);
     filter.init();
     EXPECT_EQ(std::vector<int32_t>(filter.boundsOf(0), filter.boundsOf(0) + 3), (std::vector<int32_t>{0, 2, 5}));
     EXPECT_EQ(std::vector<int32_t>(filter.boundsOf(1), filter.boundsOf(1) + 3), (std::vector<int32_t>{0, NONE, 5}));
     ExtrapolationInfo empty;
-    filter.setProperty(pipeline::EXPRESSION_INFO, &empty);
+    filter.setProperty(verifier::EXPRESSION_INFO, &empty);
     filter.init();
     EXPECT_EQ(std::vector<int32_t>(filter.boundsOf(1), filter.boundsOf(1) + 3), (std::vector<int32_t>{0, NONE, NONE}));
 }
 
 dbm::fed_t zoneOf(const std::vector<Bound>& bounds) {
-    dbm::fed_t f(static_cast<uint32_t>(clockCount()));
+    dbm::fed_t f(static_cast<uint32_t>(clockTable().size()));
     f.setInit();
     for (const Bound& b : bounds) f.constrain(uint32_t(b.i), uint32_t(b.j), dbm::makeRaw(b.c, b.strict));
     return f;
@@ -86,7 +86,7 @@ TEST(LocalExtrapolationFilterTest, ExtrapolatesWithTheLargestBoundOfTheCurrentLo
     // x1 <= 2 in process 0, x1 <= 10 in process 1; x2 is never compared.
     Ref<System> system = buildSystem({{{{le(1, 2)}}, {}}, {{{le(1, 10)}}, {}}});
     LocalExtrapolationFilter filter;
-    filter.setProperty(pipeline::SYSTEM, system.get());
+    filter.setProperty(verifier::SYSTEM, system.get());
     filter.init();
     CollectingSink sink;
     sink.answers = {false};
@@ -113,7 +113,7 @@ TEST(LocalExtrapolationFilterTest, WithoutClockConstraintsEveryClockIsFreed) {
     resetTables(4);
     Ref<System> system = buildSystem({{{{}, {}}, {{0, 1, {}, {}}}}});
     LocalExtrapolationFilter filter;
-    filter.setProperty(pipeline::SYSTEM, system.get());
+    filter.setProperty(verifier::SYSTEM, system.get());
     filter.init();
     CollectingSink sink;
     filter.connect(&sink);

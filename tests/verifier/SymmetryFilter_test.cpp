@@ -8,6 +8,7 @@
 
 #include "CollectingSink.h"
 #include "TestSystem.h"
+#include "runtime/Exceptions.h"
 #include "runtime/ScalarsetInfoBuilder.h"
 
 namespace {
@@ -74,9 +75,9 @@ struct Image {
 
 Image imageOf(const SymbolicState& s) {
     Image im;
-    for (int p = 0; p < s.processCount; ++p) im.locations.push_back(s.locations[p]->localIndex);
-    im.integers.assign(s.integers.values, s.integers.values + s.integers.count);
-    im.metas.assign(s.metas.values, s.metas.values + s.metas.count);
+    for (int p = 0; p < s.processCount; ++p) im.locations.push_back(s.locations[p]->getLocalIndex());
+    im.integers.assign(s.integers.getValues(), s.integers.getValues() + s.integers.getCount());
+    im.metas.assign(s.metas.getValues(), s.metas.getValues() + s.metas.getCount());
     im.zone = s.zone;
     return im;
 }
@@ -110,9 +111,9 @@ Image permuted(const Symmetric& model, const Image& s, const std::vector<int>& p
 
 void load(const Image& im, System& system, SymbolicState* s) {
     for (size_t p = 0; p < im.locations.size(); ++p)
-        s->locations[p] = system.processes[p]->locations[size_t(im.locations[p])];
-    std::copy(im.integers.begin(), im.integers.end(), s->integers.values);
-    std::copy(im.metas.begin(), im.metas.end(), s->metas.values);
+        s->locations[p] = system.getProcess(int(p))->getLocation(im.locations[p]);
+    std::copy(im.integers.begin(), im.integers.end(), s->integers.getValues());
+    std::copy(im.metas.begin(), im.metas.end(), s->metas.getValues());
     s->zone = im.zone;
 }
 
@@ -152,8 +153,8 @@ Image randomImage(const Symmetric& model, std::mt19937& rng, bool distinctLocati
 TEST(SymmetryFilterTest, TwoProcessesAreExchangedWithEverythingThatBelongsToThem) {
     Symmetric model(2, 4);
     SymmetryFilter filter;
-    filter.setProperty(pipeline::SCALARSET_INFO, &model.builder);
-    filter.setProperty(pipeline::SYSTEM, model.system.get());
+    filter.setProperty(verifier::SCALARSET_INFO, &model.builder);
+    filter.setProperty(verifier::SYSTEM, model.system.get());
     filter.init();
     CollectingSink sink;
     sink.answers = {false};
@@ -186,8 +187,8 @@ TEST(SymmetryFilterTest, CanonicalFormsOfPermutedStates) {
     for (int n = 1; n <= 4; ++n) {
         Symmetric model(n, 4);
         SymmetryFilter filter;
-        filter.setProperty(pipeline::SCALARSET_INFO, &model.builder);
-        filter.setProperty(pipeline::SYSTEM, model.system.get());
+        filter.setProperty(verifier::SCALARSET_INFO, &model.builder);
+        filter.setProperty(verifier::SYSTEM, model.system.get());
         filter.init();
         const std::vector<std::vector<int>> perms = allPermutations(n);
         SymbolicState* s = model.system->newState();
@@ -216,8 +217,8 @@ TEST(SymmetryFilterTest, CanonicalFormsOfPermutedStates) {
 TEST(SymmetryFilterTest, ClocksDecideWhenLocationsAndValuesAreEqual) {
     Symmetric model(2, 2);
     SymmetryFilter filter;
-    filter.setProperty(pipeline::SCALARSET_INFO, &model.builder);
-    filter.setProperty(pipeline::SYSTEM, model.system.get());
+    filter.setProperty(verifier::SCALARSET_INFO, &model.builder);
+    filter.setProperty(verifier::SYSTEM, model.system.get());
     filter.init();
     struct Case {
         const char* what;
@@ -254,10 +255,10 @@ TEST(SymmetryFilterTest, InitStartsFromIdentitiesOfTheCurrentSets) {
     Symmetric two(2, 4);
     Symmetric three(3, 4); // the tables are now those of three
     SymmetryFilter filter;
-    filter.setProperty(pipeline::SCALARSET_INFO, &two.builder);
+    filter.setProperty(verifier::SCALARSET_INFO, &two.builder);
     filter.init();
-    filter.setProperty(pipeline::SCALARSET_INFO, &three.builder);
-    filter.setProperty(pipeline::SYSTEM, three.system.get());
+    filter.setProperty(verifier::SCALARSET_INFO, &three.builder);
+    filter.setProperty(verifier::SYSTEM, three.system.get());
     filter.init();
     std::mt19937 rng(7);
     SymbolicState* s = three.system->newState();
@@ -281,11 +282,11 @@ TEST(SymmetryFilterTest, LocationsOutOfLocalOrderAreABug) {
     Location* first = system->addLocation(0, 0, "A", false, false);
     process->setLocation(0, first);
     process->setLocation(1, second);
-    process->initial = first;
+    process->setInitial(first);
     system->addProcess(process);
     SymmetryFilter filter;
     try {
-        filter.setProperty(pipeline::SYSTEM, system.get());
+        filter.setProperty(verifier::SYSTEM, system.get());
         FAIL() << "no exception";
     } catch (const Bug& e) {
         EXPECT_STREQ(e.what(), "Location index mismatch in SymmetryFilter");

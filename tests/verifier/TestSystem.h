@@ -8,11 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Expression.h"
+#include "runtime/ChannelTable.h"
+#include "runtime/ClockExpr.h"
+#include "runtime/ClockTable.h"
+#include "runtime/Edge.h"
+#include "runtime/Location.h"
 #include "runtime/Process.h"
+#include "runtime/StateVariableTable.h"
 #include "runtime/SymbolicState.h"
 #include "runtime/System.h"
-#include "runtime/tables.h"
+#include "runtime/TrivialExpression.h"
 
 namespace testsystem {
 
@@ -69,13 +74,13 @@ inline Ref<Expression> clockExpr(const std::vector<Bound>& bounds) {
 inline void resetTables(int clocks, int integers = 0, int metas = 0) {
     clearChannels();
     clearClocks();
-    integerVariables().clear();
-    metaVariables().clear();
-    setTauClockIndex(-1);
+    integerVariableTable().clear();
+    metaVariableTable().clear();
+    tauClockIndex = -1;
     addClock("t(0)");
     for (int k = 1; k < clocks; ++k) addClock("x" + std::to_string(k));
-    for (int k = 0; k < integers; ++k) integerVariables().add("v" + std::to_string(k), -100, 100, 0);
-    for (int k = 0; k < metas; ++k) metaVariables().add("m" + std::to_string(k), -100, 100, 0);
+    for (int k = 0; k < integers; ++k) integerVariableTable().add("v" + std::to_string(k), -100, 100, 0);
+    for (int k = 0; k < metas; ++k) metaVariableTable().add("m" + std::to_string(k), -100, 100, 0);
 }
 
 /// A finalised system of the processes (the tables must be set already).
@@ -92,14 +97,14 @@ inline Ref<System> buildSystem(const std::vector<ProcessSpec>& specs) {
             if (invariant) location->setInvariant(invariant, "");
             process->setLocation(int(l), location);
         }
-        process->initial = process->locations[0];
+        process->setInitial(process->getLocations()[0]);
         std::vector<Ref<Edge>> edges;
         for (size_t e = 0; e < spec.edges.size(); ++e) {
             const EdgeSpec& es = spec.edges[e];
             Ref<Edge> edge = new Edge();
-            edge->source = process->locations[size_t(es.source)];
-            edge->target = process->locations[size_t(es.target)];
-            edge->index = int(e);
+            edge->setSource(process->getLocations()[size_t(es.source)]);
+            edge->setTarget(process->getLocations()[size_t(es.target)]);
+            edge->setIndex(int(e));
             Ref<Expression> guard = clockExpr(es.guard);
             edge->setGuards(new Constant(1), guard ? guard : Ref<Expression>(new Constant(1)), "");
             edge->setSync(new Constant(0), std::set<int>(), "tau");
@@ -117,10 +122,10 @@ inline Ref<System> buildSystem(const std::vector<ProcessSpec>& specs) {
 /// A state of the system at the given local locations, with the zone given.
 inline SymbolicState* stateAt(System& system, const std::vector<int>& locals, const dbm::fed_t& zone) {
     SymbolicState* s = system.newState();
-    for (size_t p = 0; p < locals.size(); ++p) s->locations[p] = system.processes[p]->locations[size_t(locals[p])];
+    for (size_t p = 0; p < locals.size(); ++p) s->locations[p] = system.getProcess(int(p))->getLocation(locals[p]);
     s->zone = zone;
-    for (int k = 0; k < s->integers.count; ++k) s->integers.values[k] = 0;
-    for (int k = 0; k < s->metas.count; ++k) s->metas.values[k] = 0;
+    for (int k = 0; k < s->integers.getCount(); ++k) s->integers.getValues()[k] = 0;
+    for (int k = 0; k < s->metas.getCount(); ++k) s->metas.getValues()[k] = 0;
     s->stored = 0;
     s->traceId = -1;
     return s;

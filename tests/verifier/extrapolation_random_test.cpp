@@ -203,7 +203,7 @@ void check(const FilterUnderTest& f) {
     for (int sample = 0; sample < 60; ++sample) {
         RandomModel model(rng, false);
         FilterPtr filter = f.make();
-        filter->setProperty(pipeline::SYSTEM, model.system.get());
+        filter->setProperty(verifier::SYSTEM, model.system.get());
         filter->init();
         CollectingSink sink;
         filter->connect(&sink);
@@ -324,7 +324,7 @@ TEST(ExtrapolationRandomTest, DifferenceExtrapolationKeepsTheSidesOfEveryDiffere
     for (int sample = 0; sample < 24; ++sample) {
         RandomModel model(rng, true);
         ExtrapolationFilter filter;
-        filter.setProperty(pipeline::SYSTEM, model.system.get());
+        filter.setProperty(verifier::SYSTEM, model.system.get());
         filter.init();
         CollectingSink sink;
         filter.connect(&sink);
