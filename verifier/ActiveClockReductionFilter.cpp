@@ -29,7 +29,7 @@ void addClocksOf(uint32_t* bits, size_t n, const ExtrapolationInfo& info) {
 }
 
 /// Every zone leaves clock k unconstrained but for k >= 0, as freeClock
-/// would: freeing it again would only copy shared zones.
+/// would leave it.
 bool isFree(const dbm::fed_t& fed, uint32_t k) {
     const uint32_t dim = fed.getDimension();
     for (const dbm::zone_t& zone : fed) {
@@ -120,8 +120,13 @@ bool ActiveClockReductionFilter::tryPut(Item* item) {
             for (size_t w = 0; w < words; ++w) marked[w] |= row[w];
         }
         if (tauClockIndex >= 0) setBit(marked.data(), size_t(tauClockIndex));
-        for (uint32_t k = 1; k < uint32_t(clocks); ++k)
-            if (((marked[k / 32] >> (k % 32)) & 1u) == 0 && !isFree(state->zone, k)) state->zone.freeClock(k);
+        for (uint32_t k = 1; k < uint32_t(clocks); ++k) {
+            if (((marked[k / 32] >> (k % 32)) & 1u) != 0) continue;
+            // Freeing writes through a private copy of a shared federation
+            // even when it changes nothing.
+            if (state->zone.getRecord()->refcount > 1 && isFree(state->zone, k)) continue;
+            state->zone.freeClock(k);
+        }
     } catch (...) {
         SymbolicState::recycle(state);
         throw;
