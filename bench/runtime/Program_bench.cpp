@@ -20,17 +20,18 @@
 #include "runtime/System.h"
 #include "runtime/VariableTable.h"
 
-// Counts the heap allocations of the whole executable.
+// Counts the heap allocations of the whole executable. Kept out of line, so
+// that the compiler never pairs an inlined malloc with an inlined free.
 static size_t allocations = 0;
 
-void* operator new(size_t size)
+__attribute__((noinline)) void* operator new(size_t size)
 {
     ++allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -261,11 +262,13 @@ void evaluateGuard(benchmark::State& s, int which, int expected)
         return;
     }
     const size_t before = allocations;
+    for (int k = 0; k < 1000; ++k) benchmark::DoNotOptimize(guard->evaluate(c.state));
+    const double perEvaluation = double(allocations - before) / 1000;
     for (auto _ : s) {
         benchmark::DoNotOptimize(guard->evaluate(c.state));
     }
     s.counters["words"] = double(c.words[which]);
-    s.counters["allocs/eval"] = double(allocations - before) / double(s.iterations());
+    s.counters["allocs/eval"] = perEvaluation;
 }
 
 void BM_AndGuard(benchmark::State& s) { evaluateGuard(s, 0, 1); }
