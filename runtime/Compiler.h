@@ -1,0 +1,212 @@
+#ifndef TEMPEX_RUNTIME_COMPILER_H
+#define TEMPEX_RUNTIME_COMPILER_H
+
+#include "base/Object.h"
+#include "model/TimedAutomataSystem.h"
+#include "model/expression.h"
+#include "model/statement.h"
+#include "runtime/Expression.h"
+#include "runtime/ScalarsetInfoBuilder.h"
+#include "runtime/System.h"
+
+#include <cstddef>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+class Program;
+class Symbol;
+class Variable;
+class VariableTable;
+
+/// The terms of a clock comparison once both sides are gathered: it reads
+/// positive - negative < bound (or <=), each part possibly empty.
+struct ClockTerms {
+    KELM::expression_t positive;
+    KELM::expression_t negative;
+    KELM::expression_t bound;
+};
+
+/// Turns a parsed, type-checked model into the runtime model: the variable
+/// table, the one shared byte-code program and the memory layout, and
+/// compiles expressions, user functions and declarations into them.
+///
+/// Code generation recurses once per level of the expression, type or
+/// statement tree (the loader caps trees at 2000 levels). The recursive
+/// operations keep their frames small: texts and containers live in members
+/// or in out-of-line helpers, never on the recursive path.
+/// e with every identifier of s replaced by the constant v, as a new tree;
+/// e itself is never changed. Symbols match by identity.
+KELM::expression_t substituteConstant(const KELM::expression_t& e, const KELM::symbol_t& s, int v);
+
+class Compiler : public base::Object, public KELM::StatementVisitor {
+public:
+    /// Process-wide settings, read once from the environment before the
+    /// program's entry (present means set, the value is ignored).
+    static bool debugVm;                // TEMPEX_DEBUG_VM
+    static bool compileOnly;            // TEMPEX_COMPILE_ONLY
+    static bool forceFullPriorityOrder; // TEMPEX_FORCE_FULL_PRIORITY_ORDER
+    static void setDebugVm(bool on) { debugVm = on; }
+    static void setCompileOnly(bool on) { compileOnly = on; }
+    static void setForceFullPriorityOrder(bool on) { forceFullPriorityOrder = on; }
+
+    /// Process-wide dump buffers of the compiled-layout dump.
+    static std::ostringstream expressionsDump;
+    static std::ostringstream edgesDump;
+    static std::ostringstream locationsDump;
+    static std::vector<int> initialLocationsDump;
+    /// One Constant per value, shared by every compiler of the process.
+    static std::map<int, Ref<Expression>> constantCache;
+
+    /// A compiler for the system (not owned); nothing is built yet.
+    explicit Compiler(KELM::TimedAutomataSystem* system);
+    ~Compiler() override;
+    Compiler(const Compiler&) = delete;
+    Compiler& operator=(const Compiler&) = delete;
+
+    /// Builds the variable table, the program and the layout of the global
+    /// declarations, and allocates every global declaration (functions are
+    /// compiled on the way). Evaluation errors come out as CompileError at
+    /// their span. The runtime system is not built here: the answer is the
+    /// compiler's system, still null.
+    Ref<System> compile();
+
+    // --- Constants and compile-time evaluation -------------------------------
+
+    /// A runtime expression that always yields value.
+    Ref<Expression> makeConstant(int value);
+    /// The value of an expression that needs no state. Leaves no trace in the
+    /// program, its optimiser window or the variable table, also on failure.
+    int evaluate(const KELM::expression_t& e);
+    /// All words of a compile-time value, put at the front of out. With
+    /// asReference, an expression that denotes a variable is compiled as its
+    /// address and the variables its code made are kept: then the answer is
+    /// true. Otherwise it leaves no trace, as evaluate.
+    bool evaluateInto(const KELM::expression_t& e, std::vector<int>& out, bool asReference);
+
+    // --- Expression code -----------------------------------------------------
+
+    /// Appends the code of e. The answer is the layout node of the variable
+    /// whose address the code leaves, or null when it leaves a value (one
+    /// word, or one per scalar for a list).
+    Symbol* compileCode(const KELM::expression_t& e);
+    /// compileCode of an expression that must denote a variable.
+    Symbol* compileLValue(const KELM::expression_t& e);
+    /// compileCode, then all words of a denoted variable are loaded.
+    void compileRValue(const KELM::expression_t& e);
+    /// Adds e, one side of a clock comparison, to the terms.
+    void splitTerms(ClockTerms& terms, const KELM::expression_t& e, bool positive);
+    /// One zone test: clock i - clock j below bound (or minus bound).
+    void emitClockConstraint(const KELM::expression_t& i, const KELM::expression_t& j,
+                             bool negate, const KELM::expression_t& bound, bool strict);
+
+    // --- Statements and functions --------------------------------------------
+
+    int visitEmptyStatement(KELM::EmptyStatement* statement) override;
+    int visitExprStatement(KELM::ExprStatement* statement) override;
+    int visitForStatement(KELM::ForStatement* statement) override;
+    int visitIterationStatement(KELM::IterationStatement* statement) override;
+    int visitWhileStatement(KELM::WhileStatement* statement) override;
+    int visitDoWhileStatement(KELM::DoWhileStatement* statement) override;
+    int visitBlockStatement(KELM::BlockStatement* statement) override;
+    int visitSwitchStatement(KELM::SwitchStatement* statement) override;
+    int visitCaseStatement(KELM::CaseStatement* statement) override;
+    int visitDefaultStatement(KELM::DefaultStatement* statement) override;
+    int visitIfStatement(KELM::IfStatement* statement) override;
+    int visitBreakStatement(KELM::BreakStatement* statement) override;
+    int visitContinueStatement(KELM::ContinueStatement* statement) override;
+    int visitReturnStatement(KELM::ReturnStatement* statement) override;
+
+    /// Stores the initial value e into the local variable of node n.
+    void compileAssignment(Symbol* n, const KELM::expression_t& e);
+    /// Allocates the storage of the function of node f (its address is the
+    /// table's current size) and compiles its body.
+    void compileFunction(Symbol* f);
+    /// Allocates the static variables of node n, named prefix + n's name.
+    void addVariable(const std::string& prefix, Symbol* n);
+
+    // --- Storage sizes and initial values ------------------------------------
+
+    /// Sizes, array bounds and field offsets of n's subtree. Sizes above
+    /// 2147483647 words are refused with std::bad_alloc.
+    void computeSize(Symbol* n);
+    /// The initialiser of a declaration that has none.
+    KELM::expression_t defaultInitialiser(Symbol* n);
+    /// Fills values with n's initial words and rewinds nextValue.
+    void initialValues(Symbol* n);
+    /// Marks and appends the channel numbers that e names (the default
+    /// level, 0, for an empty e).
+    void collectChannels(const KELM::expression_t& e, std::vector<int>& out,
+                         std::vector<bool>& marks);
+    /// The channel numbers of type from k on; answers the next number.
+    int enumerateChannels(int k, const KELM::type_t& type, std::vector<int>& out,
+                          std::vector<bool>& marks);
+    /// Allocates the variable-table entries of node and its subtree, the
+    /// runtime variables named prefix + the node's name.
+    void allocateVariables(const std::string& prefix, Symbol* node);
+
+    // --- Access --------------------------------------------------------------
+
+    ScalarsetInfoBuilder* getScalarsetInfo() { return &scalarsetInfo; }
+    bool hasScalarsets() const { return !scalarsetInfo.isEmpty(); }
+    void setLayout(Symbol* node) { layout = node; }
+    Symbol* getLayout() const { return layout; }
+    Variable* getVariable(int index) const;
+    KELM::TimedAutomataSystem* getSystem() const { return parsedSystem; }
+    Program* getProgram() const { return program.get(); }
+    VariableTable* getVariables() const { return variables.get(); }
+
+private:
+    ScalarsetInfoBuilder scalarsetInfo;
+    KELM::TimedAutomataSystem* parsedSystem;
+    Ref<System> system;
+    Ref<VariableTable> variables;
+    Ref<Program> program;
+    Symbol* layout;
+    std::vector<int> values;
+    std::size_t nextValue;
+
+    /// Owns the layout tree; layout points into it.
+    Ref<Symbol> root;
+    /// Names under construction, used as a stack by the recursive
+    /// allocations: each level appends its part and cuts it off again.
+    std::string names;
+    /// Arguments of the calls being compiled (parameter node, whether the
+    /// argument denoted a variable), used as a stack across nested calls.
+    std::vector<std::pair<Symbol*, bool>> arguments;
+    /// Jumps of the quantifiers being unrolled that wait for their target,
+    /// used as a stack as well.
+    std::vector<unsigned> pendingJumps;
+    /// Set while a clock comparison is compiled: its code carries no span.
+    bool withoutSpan;
+
+    KELM::position_t spanOf(const KELM::expression_t& e) const;
+    /// The evaluated (lower, upper) bounds of a ranged type.
+    std::pair<int, int> evaluateBounds(const KELM::type_t& ranged);
+    unsigned here() const;
+    int takeValue();
+
+    Symbol* compileShortCircuit(const KELM::expression_t& e);
+    Symbol* compileQuantifier(const KELM::expression_t& e);
+    Symbol* compileClockComparison(const KELM::expression_t& e);
+    Symbol* compileIdentifier(const KELM::expression_t& e);
+    Symbol* compileDot(const KELM::expression_t& e);
+    Symbol* compileArray(const KELM::expression_t& e);
+    Symbol* compileAssignmentExpression(const KELM::expression_t& e);
+    Symbol* compileCompoundAssignment(const KELM::expression_t& e);
+    Symbol* compileIncrement(const KELM::expression_t& e);
+    Symbol* compileList(const KELM::expression_t& e);
+    Symbol* compileConditional(const KELM::expression_t& e);
+    Symbol* compileCall(const KELM::expression_t& e);
+    void compileArgument(const KELM::expression_t& call, uint32_t k, Symbol* parameter,
+                         bool hasResult, int result);
+
+    void addVariableAt(std::size_t base, Symbol* n, bool emptyRangeAllowed = false);
+    void addStaticNamed(std::size_t base, int lower, int upper);
+    void allocateAt(std::size_t base, Symbol* node);
+    void allocateScalar(std::size_t base, Symbol* node);
+    void appendElementName(std::size_t base, std::size_t end, long long index);
+};
+
+#endif
