@@ -204,6 +204,7 @@ private:
 
     void addVariableAt(std::size_t base, Symbol* n, bool emptyRangeAllowed = false);
     void addStaticNamed(std::size_t base, int lower, int upper);
+    static void checkArraySize(int offset, long long count, int elementSize);
     void allocateAt(std::size_t base, Symbol* node);
     void allocateScalar(std::size_t base, Symbol* node);
     void appendElementName(std::size_t base, std::size_t end, long long index);

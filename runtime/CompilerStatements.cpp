@@ -10,8 +10,10 @@
 #include "runtime/Variable.h"
 #include "runtime/VariableTable.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <new>
 
 using KELM::expression_t;
 using KELM::position_t;
@@ -275,9 +277,13 @@ void Compiler::addVariableAt(std::size_t base, Symbol* n, bool emptyRangeAllowed
         n->lower = bounds.first;
         n->upper = bounds.second;
         const std::size_t end = names.size();
+        const long long count = n->upper < n->lower ? 0 : static_cast<long long>(n->upper) - n->lower + 1;
         for (long long i = n->lower; i <= n->upper; ++i) {
             appendElementName(base, end, i);
             addVariableAt(base, n->firstChild);
+            if (i == n->lower) {
+                checkArraySize(n->getOffset(), count, n->firstChild->size);
+            }
         }
     } else if (type.is(KELM::STRUCT)) {
         const std::size_t end = names.size();
@@ -307,6 +313,14 @@ void Compiler::addVariableAt(std::size_t base, Symbol* n, bool emptyRangeAllowed
         throwBug(M::cannotAddVariable);
     }
     n->size = static_cast<int>(variables->size()) - n->getOffset();
+}
+
+// Variable-table indices are 32-bit: storage above 2147483647 entries is
+// refused as exhausted memory, before the table grows that far.
+void Compiler::checkArraySize(int offset, long long count, int elementSize) {
+    if (static_cast<long long>(offset) + count * std::max(elementSize, 1) > INT_MAX) {
+        throw std::bad_alloc();
+    }
 }
 
 // Kept apart so that the name's copy is no part of the recursive frames.

@@ -107,6 +107,7 @@ TEST_F(CompilerSizesTest, HugeDeclarationsAreRefused) {
         "int a[100000][100000];",
         "typedef struct { int a[40000][40000]; int b[40000][40000]; } H; H h;",
         "int a[2][1100000000];",
+        "void f() { int a[100000][100000]; }", // the static storage of a function
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
