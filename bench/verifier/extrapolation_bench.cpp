@@ -65,9 +65,11 @@ ClockConstraint constraint(int i, int j, int c) {
     return k;
 }
 
-/// clocks clocks, processes processes of three locations in a cycle; each
-/// location bounds a third of the clocks, lower and upper with different
-/// constants; the cycle's last edge resets the process's own clocks; the
+/// clocks clocks, processes processes of three locations in a cycle; clock k
+/// belongs to location l of process p when (k - 1) mod 3 * processes is
+/// 3p + l, which bounds it from below and above with different constants;
+/// every edge resets its process's clocks, so that each location has its own
+/// clocks active and a state a third of them; the
 /// first edge of process 0 carries the differences (x_i - x_{i+1} <= 1).
 Ref<System> benchSystem(int clocks, int processes, int differences) {
     clearClocks();
@@ -80,7 +82,7 @@ Ref<System> benchSystem(int clocks, int processes, int differences) {
         for (int l = 0; l < 3; ++l) {
             Location* location = system->addLocation(p, l, "L", false, false);
             std::vector<ClockConstraint> cs;
-            for (int k = 1 + (p + l) % 3; k <= clocks; k += 3) {
+            for (int k = 1 + 3 * p + l; k <= clocks; k += 3 * processes) {
                 cs.push_back(constraint(k, 0, 10 + k + l));
                 cs.push_back(constraint(0, k, -(3 + l)));
             }
@@ -102,8 +104,8 @@ Ref<System> benchSystem(int clocks, int processes, int differences) {
             edge->setSync(new Constant(0), std::set<int>(), "tau");
             edge->setUpdate(new Constant(0), "");
             std::set<int> resets;
-            if (l == 2)
-                for (int k = 1 + p; k <= clocks; k += processes) resets.insert(k);
+            for (int k = 1; k <= clocks; ++k)
+                if ((k - 1) % (3 * processes) / 3 == p) resets.insert(k);
             edge->setClockResets(std::set<int>(), resets);
             edges.push_back(edge);
         }
