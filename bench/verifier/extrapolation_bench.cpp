@@ -1,8 +1,11 @@
 // The extrapolation filters, the active-clock reduction and the symmetry
 // filter's canonical form, per state, against the bare zone operations.
 //
-// "allocs" counts calls of the global operator new per filter call, after a
-// warm-up (the zone pools only grow while the states' zones do).
+// BM_Bare* make the zone operations that the filter makes for the same state
+// (for the global filter, with the freeing of its inactive clocks); every
+// iteration first gives the state a private copy of its zone. "allocs"
+// counts calls of the global operator new per call, after a warm-up (the
+// zone pools only grow while the states' zones do).
 
 #include <benchmark/benchmark.h>
 
@@ -190,7 +193,7 @@ void runFilter(benchmark::State& state, Which which, int differences) {
         max = static_cast<ExtrapolationFilter*>(filter)->getMaxBounds();
         diffs = static_cast<ExtrapolationFilter*>(filter)->getDifferences();
     }
-    if (which == BareFree) {
+    if (which == BareFree || which == BareIndexed) {
         for (uint32_t k = 1; k < dim; ++k) {
             bool active = false;
             for (int p = 0; p < processes; ++p)
@@ -206,7 +209,10 @@ void runFilter(benchmark::State& state, Which which, int differences) {
         switch (which) {
         case BareDiagonal: s->zone.extrapolateMaxConstantsDiagonal(max.data()); break;
         case BareLowerUpper: s->zone.extrapolateLowerUpperDiagonal(lower.data(), upper.data()); break;
-        case BareIndexed: s->zone.constrainIndexed(diffs.data(), diffs.data() + diffs.size(), max.data()); break;
+        case BareIndexed:
+            s->zone.constrainIndexed(diffs.data(), diffs.data() + diffs.size(), max.data());
+            for (uint32_t k : inactive) s->zone.freeClock(k);
+            break;
         case BareFree:
             for (uint32_t k : inactive) s->zone.freeClock(k);
             break;
