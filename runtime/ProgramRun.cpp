@@ -48,6 +48,22 @@ uint32_t Program::run(PublicState* state, uint32_t entry)
         return entries[i].get();
     };
 
+    // The integer values of the state, fetched at the first direct read.
+    int* integers = nullptr;
+    auto read = [&](Variable* v) -> int32_t {
+        const int32_t slot = v->stateSlot();
+        if (slot < 0) {
+            return v->evaluate(state);
+        }
+        if (integers == nullptr) {
+            integers = state != nullptr ? state->getIntegers() : nullptr;
+            if (integers == nullptr) {
+                return v->evaluate(state); // raises the Bug
+            }
+        }
+        return integers[slot];
+    };
+
     for (;;) {
         assert(pc >= start && pc < start + code.size());
         switch (*pc) {
@@ -57,7 +73,7 @@ uint32_t Program::run(PublicState* state, uint32_t entry)
             pc += 2;
             break;
         case LOAD:
-            acc = var(uint32_t(acc))->evaluate(state);
+            acc = read(var(uint32_t(acc)));
             pc += 1;
             break;
         case LOADN: {
@@ -76,7 +92,7 @@ uint32_t Program::run(PublicState* state, uint32_t entry)
         }
         case LID:
             *sp++ = acc;
-            acc = var(uint32_t(pc[1]))->evaluate(state);
+            acc = read(var(uint32_t(pc[1])));
             pc += 2;
             break;
         case PLUS:

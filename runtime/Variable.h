@@ -33,6 +33,14 @@ public:
 
     /// Position in the table; set by VariableTable::add.
     uint32_t index = 0;
+
+    /// The state slot of an integer variable of the state, -1 for every
+    /// other kind: the interpreter reads and writes such slots directly,
+    /// with the same results as evaluate and setValue.
+    int32_t stateSlot() const { return integerSlot; }
+
+protected:
+    int32_t integerSlot = -1;
 };
 
 class ConstantVariable : public Variable {
@@ -62,7 +70,7 @@ public:
 /// variable table.
 class RegularVariable : public Variable {
 public:
-    explicit RegularVariable(int32_t slot) : slot(slot) {}
+    explicit RegularVariable(int32_t slot) : slot(slot) { integerSlot = slot < 0 ? -1 : slot; }
     int32_t evaluate(PublicState* state) override;
     bool setValue(PublicState* state, int32_t value) override;
     std::string getName() const override;
