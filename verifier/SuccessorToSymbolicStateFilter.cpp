@@ -1,0 +1,3 @@
+#include "verifier/SuccessorToSymbolicStateFilter.h"
+
+SuccessorToSymbolicStateFilter* createSuccessorToSymbolicStateFilter() { return new SuccessorToSymbolicStateFilter(); }
