@@ -1,0 +1,109 @@
+#include "verifier/DeadlockHelper.h"
+
+#include "runtime/ClockExpr.h"
+#include "runtime/Edge.h"
+#include "runtime/Exceptions.h"
+#include "runtime/SymbolicState.h"
+#include "runtime/System.h"
+#include "verifier/FilterConfiguration.h"
+#include "verifier/keys.h"
+
+namespace {
+
+using Pair = DeadlockHelper::Pair;
+
+template <typename C>
+pipeline::Sink<Pair>* memberSink(bool (C::*function)(Pair*), C* object) {
+    return new pipeline::FunctionToSinkAdapter<pipeline::MemberFunction<C, Pair>, Pair>(
+        pipeline::MemberFunction<C, Pair>(function, object));
+}
+
+/// A clock guard that is the constant true (the compiler's form of a guard
+/// without clock constraints) constrains nothing.
+bool hasTrivialClockGuard(const Edge* edge) {
+    const Ref<Expression>& guard = edge->getClockGuard();
+    return guard.get() == nullptr || guard->isTrivial();
+}
+
+} // namespace
+
+DeadlockHelper::DeadlockHelper(FilterConfiguration* configuration) : configuration(configuration) {
+    transitionFilter = configuration->createAs<pipeline::Filter<SymbolicState, Pair>>(verifier::TRANSITION_FILTER);
+    parts.add(transitionFilter);
+    successorFilter = configuration->createAs<pipeline::Filter<Pair, Pair>>(verifier::SUCCESSOR_FILTER);
+    parts.add(successorFilter);
+    copyFilter = configuration->createAs<pipeline::Filter<Pair, Pair>>(verifier::COPY_FILTER);
+    parts.add(copyFilter);
+    if (transitionFilter == nullptr || copyFilter == nullptr)
+        throw Bug("The deadlock predicate needs a transition filter and a copy filter");
+
+    pipeline::Sink<Pair>* emit = memberSink(&DeadlockHelper::emitEnabled, this);
+    parts.add(emit);
+    pipeline::Sink<Pair>* record = memberSink(&DeadlockHelper::recordTransition, this);
+    parts.add(record);
+
+    transitionFilter->connect(record);
+    if (successorFilter != nullptr) {
+        copyFilter->connect(successorFilter);
+        successorFilter->connect(emit);
+    } else {
+        copyFilter->connect(emit);
+    }
+}
+
+DeadlockHelper::~DeadlockHelper() = default;
+
+void DeadlockHelper::setProperty(const char* key, void* value) {
+    parts.setProperty(key, value);
+    if (key == verifier::SYSTEM) system = static_cast<System*>(value);
+}
+
+bool DeadlockHelper::tryPut(SymbolicState* state) {
+    transitions.clear();
+    transitionFilter->tryPut(state);
+    done = false;
+    if (transitions.empty()) return true;
+
+    examined = state;
+    timeMayPass = !state->hasUrgentOrCommittedLocation() && !state->hasEnabledUrgentSync();
+    for (size_t i = 0; i < transitions.size() && !done; ++i) {
+        Pair pair(state, transitions[i]);
+        copyFilter->tryPut(&pair);
+    }
+    // The closing pair hands the copy filter a state of its own, so that
+    // the last transition gets that copy and state itself is never consumed.
+    Pair closing(state->clone(), ConstEdgeArray::empty());
+    copyFilter->tryPut(&closing);
+    examined = nullptr;
+    return !done;
+}
+
+bool DeadlockHelper::recordTransition(Pair* pair) {
+    if (pair->second.isEmpty()) return true;
+    ConstEdgeArray edges = ConstEdgeArray::intern(pair->second);
+    bool trivial = true;
+    for (Edge* edge : edges) trivial = trivial && hasTrivialClockGuard(edge);
+    // Transitions without clock guard tend to cover the whole zone, so the
+    // remainder of the deadlock predicate empties early.
+    if (trivial)
+        transitions.insert(transitions.begin(), edges);
+    else
+        transitions.push_back(edges);
+    return true;
+}
+
+bool DeadlockHelper::emitEnabled(Pair* pair) {
+    SymbolicState* successor = pair->first;
+    try {
+        if (successor->satisfiesInvariants()) {
+            system->stepBack(*examined, pair->second, successor->zone);
+            if (timeMayPass) successor->zone.past();
+            if (!downstream->tryPut(&successor->zone)) done = true;
+        }
+    } catch (...) {
+        SymbolicState::recycle(successor);
+        throw;
+    }
+    SymbolicState::recycle(successor);
+    return true;
+}
