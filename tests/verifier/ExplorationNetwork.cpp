@@ -20,7 +20,7 @@
 #include "verifier/QueryFilter.h"
 #include "verifier/TraceStoreFilter.h"
 
-namespace testnet {
+namespace explore {
 
 bool divisionArmed = true;
 
@@ -185,4 +185,4 @@ bool poolDistinct(System& system) {
     return distinct.size() == n;
 }
 
-} // namespace testnet
+} // namespace explore

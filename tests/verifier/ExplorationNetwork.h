@@ -14,7 +14,7 @@ class System;
 class SymbolicState;
 class FilterConfiguration;
 
-namespace testnet {
+namespace explore {
 
 /// x_i - x_j <= c, or < c when strict (clock 0 is the reference clock).
 struct Bound {
@@ -88,6 +88,6 @@ Ref<FilterConfiguration> configuration();
 size_t poolSize(System& system);
 bool poolDistinct(System& system);
 
-} // namespace testnet
+} // namespace explore
 
 #endif

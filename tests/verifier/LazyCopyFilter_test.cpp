@@ -8,7 +8,7 @@
 #include "runtime/Process.h"
 #include "runtime/System.h"
 
-using namespace testnet;
+using namespace explore;
 
 namespace {
 

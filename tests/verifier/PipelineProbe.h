@@ -12,7 +12,7 @@
 #include "runtime/SymbolicState.h"
 #include "verifier/pipeline.h"
 
-namespace testnet {
+namespace explore {
 
 using Pair = std::pair<SymbolicState*, ConstEdgeArray>;
 
@@ -54,6 +54,6 @@ struct StateProbe : pipeline::Sink<SymbolicState> {
     }
 };
 
-} // namespace testnet
+} // namespace explore
 
 #endif

@@ -11,7 +11,7 @@
 #include "runtime/System.h"
 #include "verifier/keys.h"
 
-using namespace testnet;
+using namespace explore;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "runtime/TrivialExpression.h"
 #include "verifier/keys.h"
 
-using namespace testnet;
+using namespace explore;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "runtime/System.h"
 #include "verifier/keys.h"
 
-using namespace testnet;
+using namespace explore;
 
 TEST(TraceStoreFilter, RecordsAcceptedSuccessorsUnderTheirParents) {
     NetworkSpec net;
