@@ -6,6 +6,7 @@
 #include "runtime/SymbolicState.h"
 #include "runtime/System.h"
 #include "verifier/FilterConfiguration.h"
+#include "verifier/TransitionFilter.h"
 #include "verifier/keys.h"
 
 namespace {
@@ -36,6 +37,10 @@ DeadlockHelper::DeadlockHelper(FilterConfiguration* configuration) : configurati
     parts.add(copyFilter);
     if (transitionFilter == nullptr || copyFilter == nullptr)
         throw Bug("The deadlock predicate needs a transition filter and a copy filter");
+
+    // The examined state is lent to the transition filter: after an
+    // exception its owner recycles it, so the filter must not.
+    if (auto* filter = dynamic_cast<TransitionFilter*>(transitionFilter)) filter->setInputLent(true);
 
     pipeline::Sink<Pair>* emit = memberSink(&DeadlockHelper::emitEnabled, this);
     parts.add(emit);
