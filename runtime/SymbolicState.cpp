@@ -131,7 +131,7 @@ bool SymbolicState::reachesNoLoopEntry(ConstEdgeArray edges) const {
 
 bool SymbolicState::hasEnabledUrgentSync() {
     if (urgentChannelCount() == 0) return false;
-    base::SmallBuffer<int, 32> candidates{size_t(processCount)};
+    base::SmallBuffer<int, 256> candidates{size_t(processCount)};
     size_t count = 0;
     for (int j = 0; j < processCount; ++j) {
         Location* l = getLocation(j);
