@@ -18,7 +18,7 @@ int32_t negateWrapping(int32_t v) { return int32_t(0u - uint32_t(v)); }
 
 /// The largest bound magnitude the compiler lets through: its raw form
 /// (doubled, plus the strictness bit) stays finite.
-constexpr int32_t maxBound = 1073741822;
+[[maybe_unused]] constexpr int32_t maxBound = 1073741822;
 
 } // namespace
 
