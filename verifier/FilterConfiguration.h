@@ -48,8 +48,7 @@ public:
 
     /// create, converted to T; an element of another type is deleted and
     /// counts as absent.
-    template <typename T>
-    T *createAs(const char *name) {
+    template <typename T> T *createAs(const char *name) {
         pipeline::Connectable *element = create(name);
         T *typed = dynamic_cast<T *>(element);
         if (typed == nullptr)

@@ -19,8 +19,7 @@
 namespace pipeline {
 
 /// Receiving side of an element.
-template <typename T>
-class Sink : public virtual Connectable {
+template <typename T> class Sink : public virtual Connectable {
 public:
     /// Offers one item. True: accepted and passed on (or buffered); false:
     /// refused (filtered out, emptied, or no sink accepted it).
@@ -28,16 +27,14 @@ public:
 };
 
 /// Yielding side of an element.
-template <typename T>
-class Source : public virtual Connectable {
+template <typename T> class Source : public virtual Connectable {
 public:
     /// Copies the next item into out and removes it; false when none is left.
     virtual bool get(T *out) = 0;
 };
 
 /// An element that stores items of A and yields items of B.
-template <typename A, typename B>
-class Buffer : public Sink<A>, public Source<B> {
+template <typename A, typename B> class Buffer : public Sink<A>, public Source<B> {
 public:
     /// Number of buffered items.
     virtual std::size_t size() = 0;
@@ -46,8 +43,7 @@ public:
 /// Calls a member function on a fixed object: the function object of the
 /// adapters that Generator::connectFunction makes. One indirect call, no
 /// type-erased wrapper.
-template <typename C, typename T>
-class MemberFunction {
+template <typename C, typename T> class MemberFunction {
 public:
     using Function = bool (C::*)(T *);
     MemberFunction(Function function, C *object) : function(function), object(object) {}
@@ -59,8 +55,7 @@ private:
 };
 
 /// A sink that hands every item to a function object answering bool.
-template <typename F, typename T>
-class FunctionToSinkAdapter : public Sink<T> {
+template <typename F, typename T> class FunctionToSinkAdapter : public Sink<T> {
 public:
     explicit FunctionToSinkAdapter(const F &function) : function(function) {}
     bool tryPut(T *item) override { return function(item); }
@@ -71,8 +66,7 @@ private:
 
 /// Sending side of an element; not itself a Connectable. Owns the adapter
 /// that connectFunction made, if any.
-template <typename T>
-class Generator {
+template <typename T> class Generator {
 public:
     Generator() = default;
     Generator(const Generator &) = delete;
@@ -84,8 +78,7 @@ public:
 
     /// Connects to object->function through an adapter owned by this
     /// generator; the adapter of an earlier call is deleted.
-    template <typename C>
-    void connectFunction(bool (C::*function)(T *), C *object) {
+    template <typename C> void connectFunction(bool (C::*function)(T *), C *object) {
         Sink<T> *fresh = new FunctionToSinkAdapter<MemberFunction<C, T>, T>(
             MemberFunction<C, T>(function, object));
         delete adapter;
@@ -98,12 +91,10 @@ private:
 };
 
 /// An element that takes items of A and offers items of B.
-template <typename A, typename B>
-class Filter : public Sink<A>, public Generator<B> {};
+template <typename A, typename B> class Filter : public Sink<A>, public Generator<B> {};
 
 /// A filter with one downstream sink, null until connected.
-template <typename A, typename B>
-class AbstractFilter : public Filter<A, B> {
+template <typename A, typename B> class AbstractFilter : public Filter<A, B> {
 public:
     /// Replaces any previous downstream sink.
     void connect(Sink<B> *sink) override { downstream = sink; }
@@ -115,8 +106,7 @@ protected:
 /// A filter made of parts that it owns in its collection. init, finish and
 /// setProperty reach every part; each compound filter writes its own tryPut
 /// and wires its parts in init.
-template <typename A, typename B>
-class CompoundFilter : public AbstractFilter<A, B> {
+template <typename A, typename B> class CompoundFilter : public AbstractFilter<A, B> {
 public:
     void init() override { parts.init(); }
     void finish() override { parts.finish(); }
@@ -129,8 +119,7 @@ protected:
 /// Fan-out: offers each item to every connected sink in order of
 /// connection, stopping at the first refusal. Connecting a sink twice
 /// offers it every item twice.
-template <typename T>
-class While : public Filter<T, T> {
+template <typename T> class While : public Filter<T, T> {
 public:
     void connect(Sink<T> *sink) override { sinks.push_back(sink); }
 
@@ -148,8 +137,7 @@ private:
 
 /// Passes items downstream under the eye of an observer that may refuse an
 /// item before and change the answer after.
-template <typename T>
-class ObservableFilter : public AbstractFilter<T, T> {
+template <typename T> class ObservableFilter : public AbstractFilter<T, T> {
 public:
     class Observer {
     public:

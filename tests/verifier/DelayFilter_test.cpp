@@ -90,7 +90,7 @@ TEST(DelayFilter, RecyclesWhatItOwnsOnly) {
         Network net("", 1);
         net.process("c"); // not delayed: x1 stays 3
         net.build();
-        net.location(0, 0)->setInvariant(c.invariantFails ? Ref<Expression>(new testnet::Fails)
+        net.location(0, 0)->setInvariant(c.invariantFails     ? Ref<Expression>(new testnet::Fails)
                                          : c.downstreamThrows ? testnet::clockBound(1, 0, 5)
                                                               : testnet::clockBound(1, 0, 2),
                                          "");

@@ -26,10 +26,10 @@ pipeline::Connectable *makeSecond(FilterConfiguration *, const char *) {
 // Creates name and tells which kind came out: "first", "second" or "null".
 std::string kindOf(FilterConfiguration &configuration, const char *name) {
     pipeline::Connectable *element = configuration.create(name);
-    std::string kind = element == nullptr                    ? "null"
-                       : dynamic_cast<First *>(element)      ? "first"
-                       : dynamic_cast<Second *>(element)     ? "second"
-                                                             : "other";
+    std::string kind = element == nullptr                ? "null"
+                       : dynamic_cast<First *>(element)  ? "first"
+                       : dynamic_cast<Second *>(element) ? "second"
+                                                         : "other";
     delete element;
     return kind;
 }

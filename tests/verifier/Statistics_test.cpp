@@ -37,7 +37,8 @@ TEST(AbstractStatisticsProvider, LeavesItsCollectorBeforeAttachingAgainAndWhenDe
         EXPECT_EQ(collector->refcount, 2);
         EXPECT_EQ(provider.getStatistic(1), std::int64_t(1) << 40);
     }
-    EXPECT_EQ(collector->log, (std::vector<std::string>{"add Size", "remove", "add Size", "remove"}));
+    EXPECT_EQ(collector->log,
+              (std::vector<std::string>{"add Size", "remove", "add Size", "remove"}));
     EXPECT_EQ(collector->refcount, 1);
 }
 

@@ -42,15 +42,19 @@ struct Case {
 
 TEST(TransitionFilter, OffersTheTransitionsOfHandBuiltNetworksInOrder) {
     const Case cases[] = {
-        {"no enabled edge yields only the closing pair", "b",
+        {"no enabled edge yields only the closing pair",
+         "b",
          [](Network &n) {
              n.process("nn");
              n.edge("a", 0, 0, 1, 1).guard = new testnet::IntIs(0, 1);
              n.process("n");
              n.edge("r", 1, 0, 0, -1);
          },
-         {0, 0}, {}, {"end"}},
-        {"binary pairs go sender by sender, never within one process", "b",
+         {0, 0},
+         {},
+         {"end"}},
+        {"binary pairs go sender by sender, never within one process",
+         "b",
          [](Network &n) {
              n.process("n");
              n.edge("s1", 0, 0, 0, 1);
@@ -61,8 +65,11 @@ TEST(TransitionFilter, OffersTheTransitionsOfHandBuiltNetworksInOrder) {
              n.process("n");
              n.edge("r2", 2, 0, 0, -1);
          },
-         {0, 0, 0}, {}, {"s1.r1", "s1.r2", "s2.r1", "s2.r2", "end"}},
-        {"committed state: internal edges of committed processes, pairs with a committed side", "b",
+         {0, 0, 0},
+         {},
+         {"s1.r1", "s1.r2", "s2.r1", "s2.r2", "end"}},
+        {"committed state: internal edges of committed processes, pairs with a committed side",
+         "b",
          [](Network &n) {
              n.process("c");
              n.edge("i0", 0, 0, 0);
@@ -73,16 +80,22 @@ TEST(TransitionFilter, OffersTheTransitionsOfHandBuiltNetworksInOrder) {
              n.process("n");
              n.edge("s2", 2, 0, 0, 1);
          },
-         {0, 0, 0}, {}, {"i0", "s.r", "end"}},
-        {"broadcast without an enabled receiver is offered alone", "B",
+         {0, 0, 0},
+         {},
+         {"i0", "s.r", "end"}},
+        {"broadcast without an enabled receiver is offered alone",
+         "B",
          [](Network &n) {
              n.process("n");
              n.edge("s", 0, 0, 0, 1);
              n.process("n");
              n.edge("r", 1, 0, 0, -1).guard = new testnet::IntIs(0, 1);
          },
-         {0, 0}, {}, {"s", "end"}},
-        {"broadcast combinations vary the lowest-numbered process fastest", "B",
+         {0, 0},
+         {},
+         {"s", "end"}},
+        {"broadcast combinations vary the lowest-numbered process fastest",
+         "B",
          [](Network &n) {
              n.process("n");
              n.edge("s", 0, 0, 0, 1);
@@ -94,8 +107,11 @@ TEST(TransitionFilter, OffersTheTransitionsOfHandBuiltNetworksInOrder) {
              n.edge("c", 3, 0, 0, -1);
              n.edge("d", 3, 0, 0, -1);
          },
-         {0, 0, 0, 0}, {}, {"s.a.c", "s.b.c", "s.a.d", "s.b.d", "end"}},
-        {"committed state: broadcasts whose sender or some receiver is committed", "BBB",
+         {0, 0, 0, 0},
+         {},
+         {"s.a.c", "s.b.c", "s.a.d", "s.b.d", "end"}},
+        {"committed state: broadcasts whose sender or some receiver is committed",
+         "BBB",
          [](Network &n) {
              n.process("n");
              n.edge("s", 0, 0, 0, 1);
@@ -109,8 +125,11 @@ TEST(TransitionFilter, OffersTheTransitionsOfHandBuiltNetworksInOrder) {
              n.edge("i3", 3, 0, 0);
              n.edge("u", 3, 0, 0, 3);
          },
-         {0, 0, 0, 0}, {}, {"i3", "s.a.b", "s.a.b2", "u", "end"}},
-        {"internal edges during the scan, then channels in number order", "bB",
+         {0, 0, 0, 0},
+         {},
+         {"i3", "s.a.b", "s.a.b2", "u", "end"}},
+        {"internal edges during the scan, then channels in number order",
+         "bB",
          [](Network &n) {
              n.process("n");
              n.edge("send2", 0, 0, 0, 2);
@@ -122,16 +141,22 @@ TEST(TransitionFilter, OffersTheTransitionsOfHandBuiltNetworksInOrder) {
              n.process("n");
              n.edge("recv1", 2, 0, 0, -1);
          },
-         {0, 0, 0}, {}, {"i0", "i1", "send1.recv1", "send2.recv2", "end"}},
-        {"a false guard hides an index fault of the synchronisation", "b",
+         {0, 0, 0},
+         {},
+         {"i0", "i1", "send1.recv1", "send2.recv2", "end"}},
+        {"a false guard hides an index fault of the synchronisation",
+         "b",
          [](Network &n) {
              n.process("n");
              testnet::EdgeSpec &e = n.edge("e", 0, 0, 0, 1);
              e.guard = new testnet::IntIs(0, 1);
              e.sync = new testnet::Pick(1, {1});
          },
-         {0}, {0, 5}, {"end"}},
-        {"a channel chosen by an index", "bb",
+         {0},
+         {0, 5},
+         {"end"}},
+        {"a channel chosen by an index",
+         "bb",
          [](Network &n) {
              n.process("n");
              testnet::EdgeSpec &e = n.edge("e", 0, 0, 0, 1);
@@ -140,14 +165,19 @@ TEST(TransitionFilter, OffersTheTransitionsOfHandBuiltNetworksInOrder) {
              n.process("n");
              n.edge("r", 1, 0, 0, -2);
          },
-         {0, 0}, {0, 1}, {"e.r", "end"}},
-        {"edges of the current location only", "b",
+         {0, 0},
+         {0, 1},
+         {"e.r", "end"}},
+        {"edges of the current location only",
+         "b",
          [](Network &n) {
              n.process("nn");
              n.edge("away", 0, 1, 0);
              n.edge("here", 0, 0, 1);
          },
-         {0}, {}, {"here", "end"}},
+         {0},
+         {},
+         {"here", "end"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
@@ -187,7 +217,8 @@ TEST(TransitionFilter, SystemKeyIsMatchedByAddress) {
 
 TEST(TransitionFilter, IsRegisteredByName) {
     Ref<FilterConfiguration> configuration(new FilterConfiguration);
-    TransitionFilter *filter = configuration->createAs<TransitionFilter>(verifier::TRANSITION_FILTER);
+    TransitionFilter *filter =
+        configuration->createAs<TransitionFilter>(verifier::TRANSITION_FILTER);
     EXPECT_NE(filter, nullptr);
     delete filter;
 }
@@ -332,24 +363,31 @@ TEST(TransitionFilter, AfterAnExceptionEveryStateIsInThePoolOnce) {
         };
     };
     const FaultCase cases[] = {
-        {"an update of the last transition fails: the successor filter owns the state itself", "",
-         three(3), {}},
-        {"an update of the first transition fails: the successor filter owns a copy", "", three(1),
+        {"an update of the last transition fails: the successor filter owns the state itself",
+         "",
+         three(3),
          {}},
-        {"a synchronisation fails in the scan after an internal edge was offered", "b",
+        {"an update of the first transition fails: the successor filter owns a copy",
+         "",
+         three(1),
+         {}},
+        {"a synchronisation fails in the scan after an internal edge was offered",
+         "b",
          [](Network &n) {
              n.process("n");
              n.edge("i", 0, 0, 0);
              n.edge("e", 0, 0, 0, 1).sync = new testnet::Pick(1, {1});
          },
          {0, 7}},
-        {"a synchronisation value beyond the channel table", "b",
+        {"a synchronisation value beyond the channel table",
+         "b",
          [](Network &n) {
              n.process("n");
              n.edge("e", 0, 0, 0, 1).sync = new Constant(2);
          },
          {}},
-        {"a synchronisation value missing from its channel set", "b",
+        {"a synchronisation value missing from its channel set",
+         "b",
          [](Network &n) {
              n.process("n");
              n.edge("e", 0, 0, 0, 1).sync = new Constant(-1);

@@ -92,9 +92,14 @@ public:
 
 /// x_i - x_j <= bound (or < when strict).
 inline Ref<Expression> clockBound(int i, int j, int bound, bool strict = false) {
-    ClockConstraint c{new Constant(i), new Constant(j), new Constant(bound), strict,
+    ClockConstraint c{new Constant(i),
+                      new Constant(j),
+                      new Constant(bound),
+                      strict,
                       i == 0 ? std::set<int>{} : std::set<int>{i},
-                      j == 0 ? std::set<int>{} : std::set<int>{j}, bound, bound};
+                      j == 0 ? std::set<int>{} : std::set<int>{j},
+                      bound,
+                      bound};
     return new ClockExpr({c});
 }
 
@@ -134,7 +139,7 @@ public:
 
     /// An edge with a true guard and the constant synchronisation sync.
     EdgeSpec &edge(const std::string &name, int process, int from, int to, int sync = 0) {
-        EdgeSpec e{name, process, from, to, new Constant(1), new Constant(1), new Constant(sync),
+        EdgeSpec e{name,    process, from, to, new Constant(1), new Constant(1), new Constant(sync),
                    nullptr, {}};
         if (sync != 0)
             e.channels.insert(sync);
@@ -151,8 +156,9 @@ public:
             const std::string &flags = processes[p];
             Ref<Process> process(new Process(unsigned(flags.size()), "P" + std::to_string(p)));
             for (size_t l = 0; l < flags.size(); ++l)
-                process->setLocation(int(l), system->addLocation(int(p), int(l), "L" + std::to_string(l),
-                                                                 flags[l] == 'c', flags[l] == 'u'));
+                process->setLocation(int(l),
+                                     system->addLocation(int(p), int(l), "L" + std::to_string(l),
+                                                         flags[l] == 'c', flags[l] == 'u'));
             process->setInitial(process->getLocation(0));
             std::vector<Ref<Edge>> own;
             for (const EdgeSpec &spec : edges) {

@@ -175,7 +175,7 @@ TEST(CompoundFilter, PassesInitFinishAndKeysToItsPartsAndDeletesThem) {
         element.init();
         element.finish();
     }
-    const Log expected{"k second",      "k first",      "init second",  "init first",
+    const Log expected{"k second",      "k first",      "init second",   "init first",
                        "finish second", "finish first", "delete second", "delete first"};
     EXPECT_EQ(log, expected);
 }
