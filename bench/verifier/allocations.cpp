@@ -1,29 +1,16 @@
 // Counts every heap allocation of the benchmark program, so that the
-// benchmarks can report allocations per item after warm-up.
+// benchmarks can report allocations per item after warm-up. The global
+// operator new of this program is replaced elsewhere; it and everything
+// else allocate through malloc, which is counted here and passed on to the
+// C library's allocator.
 
-#include <cstdlib>
-#include <new>
+#include <cstddef>
+
+extern "C" void *__libc_malloc(std::size_t size);
 
 long allocations = 0;
 
-void *operator new(std::size_t size) {
+extern "C" void *malloc(std::size_t size) {
     ++allocations;
-    if (void *p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void *operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void *p) noexcept {
-    std::free(p);
-}
-void operator delete[](void *p) noexcept {
-    std::free(p);
-}
-void operator delete(void *p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void *p, std::size_t) noexcept {
-    std::free(p);
+    return __libc_malloc(size);
 }
