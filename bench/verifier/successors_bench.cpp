@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-// Every heap allocation of the program is counted (allocations.cpp).
-extern long allocations;
+// Every heap allocation of the program is counted.
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -195,14 +195,15 @@ void BM_FischerSuccessors(benchmark::State &state) {
     for (size_t w = 0; w < states.size(); ++w) // warm-up: pools and interned arrays
         expandOne();
     sink.count = 0;
-    const long allocationsBefore = allocations;
+    const std::size_t allocationsBefore = allocationCount();
     for (auto _ : state)
         expandOne();
     const double successors = double(sink.count);
     state.counters["successors"] = successors;
     state.counters["ns_per_successor"] =
         benchmark::Counter(successors, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_successor"] = double(allocations - allocationsBefore) / successors;
+    state.counters["allocs_per_successor"] =
+        double(allocationCount() - allocationsBefore) / successors;
     for (SymbolicState *s : states)
         SymbolicState::recycle(s);
 }
