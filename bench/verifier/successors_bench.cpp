@@ -90,11 +90,11 @@ Ref<System> fischer(int n, int k = 2) {
         }
         p->setInitial(loc[0]);
         loc[1]->setInvariant(clockBound(i, 0, k, false), "");
-        struct Spec {
+        struct Shape {
             int from, to;
             Ref<Expression> guard, clockGuard, update;
         };
-        const Spec specs[] = {
+        const Shape shapes[] = {
             {0, 1, new IdIs(0), yes, new Assign(unsigned(i), -1)},
             {1, 2, yes, clockBound(i, 0, k, false), new Assign(unsigned(i), i)},
             {2, 1, new IdIs(0), yes, new Assign(unsigned(i), -1)},
@@ -102,7 +102,7 @@ Ref<System> fischer(int n, int k = 2) {
             {3, 0, yes, yes, new Assign(0, 0)},
         };
         std::vector<Ref<Edge>> edges;
-        for (const Spec &s : specs) {
+        for (const Shape &s : shapes) {
             Ref<Edge> e(new Edge);
             e->setSource(loc[s.from]);
             e->setTarget(loc[s.to]);

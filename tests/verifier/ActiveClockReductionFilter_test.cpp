@@ -25,7 +25,7 @@ std::vector<std::string> activeSets(const ActiveClockReductionFilter& filter, si
 TEST(ActiveClockReductionFilterTest, ActiveClocksPerLocation) {
     struct Case {
         const char* what;
-        std::vector<ProcessSpec> processes;
+        std::vector<ProcessShape> processes;
         std::vector<std::string> active; // clocks 0..3 per global location
     };
     const Case cases[] = {

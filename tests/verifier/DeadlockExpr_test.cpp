@@ -21,22 +21,22 @@ namespace {
 /// The transitions that the transition filter lists for a location vector
 /// with all integers 0: internal edges and binary pairs whose discrete
 /// guards hold, under the rule of committed locations.
-std::vector<std::vector<std::pair<int, const EdgeSpec*>>> transitions(const NetworkSpec& net,
+std::vector<std::vector<std::pair<int, const EdgeShape*>>> transitions(const NetworkShape& net,
                                                                       const std::vector<int>& at) {
-    auto enabled = [](const EdgeSpec& e) { return e.guardVar < 0 || e.guardValue == 0; };
+    auto enabled = [](const EdgeShape& e) { return e.guardVar < 0 || e.guardValue == 0; };
     bool committed = false;
     for (size_t p = 0; p < at.size(); ++p) committed = committed || net.processes[p].locations[at[p]].committed;
     auto isCommitted = [&](size_t p) { return net.processes[p].locations[at[p]].committed; };
-    std::vector<std::vector<std::pair<int, const EdgeSpec*>>> result;
+    std::vector<std::vector<std::pair<int, const EdgeShape*>>> result;
     for (size_t p = 0; p < at.size(); ++p)
-        for (const EdgeSpec& e : net.processes[p].edges)
+        for (const EdgeShape& e : net.processes[p].edges)
             if (e.from == at[p] && e.sync == 0 && enabled(e) && (!committed || isCommitted(p)))
                 result.push_back({{int(p), &e}});
     for (size_t p = 0; p < at.size(); ++p)
-        for (const EdgeSpec& s : net.processes[p].edges)
+        for (const EdgeShape& s : net.processes[p].edges)
             if (s.from == at[p] && s.sync > 0 && enabled(s))
                 for (size_t q = 0; q < at.size(); ++q)
-                    for (const EdgeSpec& r : net.processes[q].edges)
+                    for (const EdgeShape& r : net.processes[q].edges)
                         if (q != p && r.from == at[q] && r.sync == -s.sync && enabled(r) &&
                             (!committed || isCommitted(p) || isCommitted(q)))
                             result.push_back({{int(p), &s}, {int(q), &r}});
@@ -45,7 +45,7 @@ std::vector<std::vector<std::pair<int, const EdgeSpec*>>> transitions(const Netw
 
 /// A point is not deadlocked when some transition can be taken at it after
 /// some delay on the grid (none when time cannot pass).
-bool deadlocked(const NetworkSpec& net, const std::vector<int>& at, const std::vector<long>& v, long scale,
+bool deadlocked(const NetworkShape& net, const std::vector<int>& at, const std::vector<long>& v, long scale,
                 bool timeMayPass, int horizon) {
     auto tr = transitions(net, at);
     long maxDelay = timeMayPass ? horizon * scale : 0;
@@ -76,9 +76,9 @@ bool deadlocked(const NetworkSpec& net, const std::vector<int>& at, const std::v
 }
 
 /// Random networks of 1-2 processes over 2 clocks with constants up to 4.
-NetworkSpec randomNetwork(std::mt19937& rng) {
+NetworkShape randomNetwork(std::mt19937& rng) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    NetworkSpec net;
+    NetworkShape net;
     net.clocks = 2;
     net.integers = 1;
     net.channels.resize(1);
@@ -94,10 +94,10 @@ NetworkSpec randomNetwork(std::mt19937& rng) {
         return b;
     };
     for (int p = 0; p < processes; ++p) {
-        ProcessSpec proc;
+        ProcessShape proc;
         int locations = pick(2, 3);
         for (int l = 0; l < locations; ++l) {
-            LocationSpec loc;
+            LocationShape loc;
             loc.invariant = randomBounds(pick(0, 1), true);
             proc.locations.push_back(loc);
         }
@@ -106,7 +106,7 @@ NetworkSpec randomNetwork(std::mt19937& rng) {
         if (special == 2) proc.locations[size_t(pick(0, locations - 1))].committed = true;
         int edges = pick(1, 4);
         for (int e = 0; e < edges; ++e) {
-            EdgeSpec edge;
+            EdgeShape edge;
             edge.from = pick(0, locations - 1);
             edge.to = pick(0, locations - 1);
             edge.guard = randomBounds(pick(0, 2), false);
@@ -135,7 +135,7 @@ TEST(DeadlockExpr, AgreesWithPointCheckAndPartitionsTheZone) {
     const int horizon = 5;
     int checkedStates = 0;
     for (int round = 0; round < 60; ++round) {
-        NetworkSpec net = randomNetwork(rng);
+        NetworkShape net = randomNetwork(rng);
         Ref<System> system = build(net);
         Ref<FilterConfiguration> config = configuration();
         Ref<Expression> deadlock(new DeadlockExpr(config.get(), system.get()));
@@ -191,12 +191,12 @@ struct Visits : ExpressionVisitor {
     void visitNotDeadlock(NotDeadlockExpr*) override { ++notDeadlock; }
 };
 
-NetworkSpec oneEdge() {
-    NetworkSpec net;
+NetworkShape oneEdge() {
+    NetworkShape net;
     net.clocks = 1;
-    ProcessSpec p;
+    ProcessShape p;
     p.locations.resize(2);
-    p.edges.push_back(EdgeSpec{});
+    p.edges.push_back(EdgeShape{});
     p.edges[0].to = 1;
     net.processes.push_back(p);
     return net;
@@ -240,8 +240,8 @@ TEST(DeadlockExpr, NegationVisitorAndNormalForm) {
 // every state in the pool exactly once and the caller's state untouched,
 // and the next evaluation gives the fresh result.
 TEST(DeadlockExpr, EvaluationErrorKeepsThePoolSound) {
-    NetworkSpec net = oneEdge();
-    EdgeSpec second;
+    NetworkShape net = oneEdge();
+    EdgeShape second;
     second.to = 1;
     second.guard = {{1, 0, 3}};
     second.throwVar = 0;

@@ -48,7 +48,7 @@ Ref<Expression> clockFormula(const Bounds& bounds) {
 /// The discrete guard of an edge: a variable test and a division by zero on demand.
 class DiscreteGuard : public TrivialExpression {
 public:
-    explicit DiscreteGuard(const EdgeSpec& e) : e(e) {}
+    explicit DiscreteGuard(const EdgeShape& e) : e(e) {}
     void accept(ExpressionVisitor*) override {}
     int evaluate(PublicState* state) override {
         const int* ints = state->getIntegers();
@@ -57,12 +57,12 @@ public:
     }
 
 private:
-    EdgeSpec e;
+    EdgeShape e;
 };
 
 class Update : public TrivialExpression {
 public:
-    explicit Update(const EdgeSpec& e) : e(e) {}
+    explicit Update(const EdgeShape& e) : e(e) {}
     void accept(ExpressionVisitor*) override {}
     int evaluate(PublicState* state) override {
         for (auto& r : e.resets) state->resetClock(unsigned(r.first), r.second);
@@ -71,30 +71,30 @@ public:
     }
 
 private:
-    EdgeSpec e;
+    EdgeShape e;
 };
 
 } // namespace
 
-Ref<System> build(const NetworkSpec& spec) {
+Ref<System> build(const NetworkShape& shape) {
     clearClocks();
     clearChannels();
     integerVariableTable().clear();
     metaVariableTable().clear();
     addClock("t(0)");
-    for (int c = 1; c <= spec.clocks; ++c) addClock("x" + std::to_string(c));
-    for (const ChannelSpec& c : spec.channels) addChannel(c.urgent, c.broadcast, "c");
-    for (int i = 0; i < spec.integers; ++i) integerVariableTable().add("v" + std::to_string(i), 0, 100, 0);
+    for (int c = 1; c <= shape.clocks; ++c) addClock("x" + std::to_string(c));
+    for (const ChannelShape& c : shape.channels) addChannel(c.urgent, c.broadcast, "c");
+    for (int i = 0; i < shape.integers; ++i) integerVariableTable().add("v" + std::to_string(i), 0, 100, 0);
 
     unsigned total = 0;
-    for (const ProcessSpec& p : spec.processes) total += unsigned(p.locations.size());
+    for (const ProcessShape& p : shape.processes) total += unsigned(p.locations.size());
     Ref<System> system(new System(total));
-    for (size_t pi = 0; pi < spec.processes.size(); ++pi) {
-        const ProcessSpec& p = spec.processes[pi];
+    for (size_t pi = 0; pi < shape.processes.size(); ++pi) {
+        const ProcessShape& p = shape.processes[pi];
         Ref<Process> process(new Process(unsigned(p.locations.size()), "P" + std::to_string(pi)));
         process->setPriority(p.priority);
         for (size_t li = 0; li < p.locations.size(); ++li) {
-            const LocationSpec& l = p.locations[li];
+            const LocationShape& l = p.locations[li];
             Location* location = system->addLocation(int(pi), int(li), "L" + std::to_string(li), l.committed, l.urgent);
             location->setInvariant(clockFormula(l.invariant), "");
             process->setLocation(int(li), location);
@@ -102,7 +102,7 @@ Ref<System> build(const NetworkSpec& spec) {
         process->setInitial(process->getLocation(0));
         std::vector<Ref<Edge>> edges;
         for (size_t ei = 0; ei < p.edges.size(); ++ei) {
-            const EdgeSpec& e = p.edges[ei];
+            const EdgeShape& e = p.edges[ei];
             Ref<Edge> edge(new Edge());
             edge->setSource(process->getLocation(e.from));
             edge->setTarget(process->getLocation(e.to));
@@ -117,8 +117,8 @@ Ref<System> build(const NetworkSpec& spec) {
         process->setEdges(edges);
         system->addProcess(process);
     }
-    if (!spec.priorities.empty()) {
-        for (auto& pr : spec.priorities) system->addChannelPriorities({pr.first}, {pr.second});
+    if (!shape.priorities.empty()) {
+        for (auto& pr : shape.priorities) system->addChannelPriorities({pr.first}, {pr.second});
         std::string message;
         system->checkChannelPriorities(message);
         system->setHasChannelPriorities(true);

@@ -25,7 +25,7 @@ struct Bound {
 };
 using Bounds = std::vector<Bound>;
 
-struct EdgeSpec {
+struct EdgeShape {
     int from = 0;
     int to = 0;
     Bounds guard;        ///< clock guard
@@ -39,28 +39,28 @@ struct EdgeSpec {
     int setValue = 0;
 };
 
-struct LocationSpec {
+struct LocationShape {
     bool committed = false;
     bool urgent = false;
     Bounds invariant;
 };
 
-struct ProcessSpec {
-    std::vector<LocationSpec> locations;
-    std::vector<EdgeSpec> edges;
+struct ProcessShape {
+    std::vector<LocationShape> locations;
+    std::vector<EdgeShape> edges;
     int priority = 0;
 };
 
-struct ChannelSpec {
+struct ChannelShape {
     bool urgent = false;
     bool broadcast = false;
 };
 
-struct NetworkSpec {
+struct NetworkShape {
     int clocks = 0;   ///< besides the reference clock
     int integers = 0; ///< ranged 0..100, initially 0
-    std::vector<ChannelSpec> channels;
-    std::vector<ProcessSpec> processes;
+    std::vector<ChannelShape> channels;
+    std::vector<ProcessShape> processes;
     /// Channel priorities: (higher, lower) identifier pairs (0 the default level).
     std::vector<std::pair<int, int>> priorities;
 };
@@ -69,7 +69,7 @@ struct NetworkSpec {
 extern bool divisionArmed;
 
 /// Empties the process-wide tables, fills them and builds the finalised system.
-Ref<System> build(const NetworkSpec& spec);
+Ref<System> build(const NetworkShape& shape);
 
 /// Points are integer vectors scaled by a common factor (point[0] is 0), so
 /// that grid points compare exactly. Whether the point satisfies every bound:

@@ -152,7 +152,7 @@ TEST_F(ExtrapolationInfoTest, EqualityComparesVectorsAndDifferences) {
 }
 
 TEST_F(ExtrapolationInfoTest, VisitingCollectsInvariantsGuardsAndNothingElse) {
-    testsystem::ProcessSpec p;
+    testsystem::ProcessShape p;
     p.invariants = {{testsystem::le(1, 5)}, {}};
     p.edges = {{0, 1, {testsystem::ge(2, 3), {1, 3, 2, true}}, {1}}};
     Ref<System> system = testsystem::buildSystem({p});

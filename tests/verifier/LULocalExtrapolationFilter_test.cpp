@@ -50,7 +50,7 @@ TEST(LULocalExtrapolationFilterTest, AddBoundRaisesOrAppends) {
 TEST(LULocalExtrapolationFilterTest, ListsPerLocation) {
     struct Case {
         const char* what;
-        std::vector<ProcessSpec> processes;
+        std::vector<ProcessShape> processes;
         std::vector<std::vector<Entry>> lists;
     };
     const Case cases[] = {

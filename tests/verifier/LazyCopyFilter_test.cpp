@@ -12,12 +12,12 @@ using namespace explore;
 
 namespace {
 
-NetworkSpec threeEdges() {
-    NetworkSpec net;
+NetworkShape threeEdges() {
+    NetworkShape net;
     net.clocks = 1;
-    ProcessSpec p;
+    ProcessShape p;
     p.locations.resize(2);
-    EdgeSpec e;
+    EdgeShape e;
     e.to = 1;
     p.edges.assign(3, e);
     net.processes.push_back(p);

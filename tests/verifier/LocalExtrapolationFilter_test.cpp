@@ -14,7 +14,7 @@ constexpr int32_t NONE = ExtrapolationInfo::minusInfinity;
 
 struct TableCase {
     const char* what;
-    std::vector<ProcessSpec> processes;
+    std::vector<ProcessShape> processes;
     /// Bounds of clocks 1 and 2, per global location.
     std::vector<std::vector<int32_t>> bounds;
 };

@@ -41,15 +41,15 @@ void run(PriorityFilter& filter, SymbolicState* s, const std::vector<Transition>
 /// Processes with one location; every edge is a self-loop. Process 0 sends
 /// on channel 1 on its edges with an odd index, the others receive on it on
 /// theirs.
-NetworkSpec loops(int processes, int edgesEach, int clocks, bool declarePriority) {
-    NetworkSpec net;
+NetworkShape loops(int processes, int edgesEach, int clocks, bool declarePriority) {
+    NetworkShape net;
     net.clocks = clocks;
     net.channels.resize(1);
     for (int p = 0; p < processes; ++p) {
-        ProcessSpec proc;
+        ProcessShape proc;
         proc.locations.resize(1);
         for (int e = 0; e < edgesEach; ++e) {
-            EdgeSpec edge;
+            EdgeShape edge;
             if (e % 2 == 1) edge.sync = p == 0 ? 1 : -1;
             proc.edges.push_back(edge);
         }
@@ -79,7 +79,7 @@ TEST(PriorityFilter, UntimedSelections) {
         {"partial: channel bit before process priority", false, {0, 5}, {{{1, 0}}, {{0, 1}, {1, 1}}, {{1, 2}}}, {1}, true},
     };
     for (const Case& c : cases) {
-        NetworkSpec net = loops(2, 3, 0, true);
+        NetworkShape net = loops(2, 3, 0, true);
         for (size_t p = 0; p < c.processPriority.size(); ++p) net.processes[p].priority = c.processPriority[p];
         // An unnamed second channel leaves the channel order partial.
         if (!c.total) net.channels.resize(2);
@@ -106,14 +106,14 @@ TEST(PriorityFilter, UntimedSelections) {
 namespace {
 
 /// Channel of a transition and the largest process priority of its edges.
-std::pair<int, int> rank(const NetworkSpec& net, const Transition& t) {
+std::pair<int, int> rank(const NetworkShape& net, const Transition& t) {
     int channel = std::abs(net.processes[size_t(t.edges[0].first)].edges[size_t(t.edges[0].second)].sync);
     int priority = 0;
     for (auto& e : t.edges) priority = std::max(priority, net.processes[size_t(e.first)].priority);
     return {channel, priority};
 }
 
-bool higherByDefinition(const System& system, const NetworkSpec& net, const Transition& a, const Transition& b) {
+bool higherByDefinition(const System& system, const NetworkShape& net, const Transition& a, const Transition& b) {
     if (a.array == b.array) return false;
     auto ra = rank(net, a), rb = rank(net, b);
     if (system.hasHigherPriority(ra.first, rb.first)) return true;
@@ -121,7 +121,7 @@ bool higherByDefinition(const System& system, const NetworkSpec& net, const Tran
     return ra.second > rb.second;
 }
 
-bool guardHolds(const NetworkSpec& net, const Transition& t, const std::vector<long>& v, long scale) {
+bool guardHolds(const NetworkShape& net, const Transition& t, const std::vector<long>& v, long scale) {
     for (auto& e : t.edges)
         if (!holds(net.processes[size_t(e.first)].edges[size_t(e.second)].guard, v, scale)) return false;
     return true;
@@ -138,7 +138,7 @@ TEST(PriorityFilter, TimedSelectionsAgreeWithPointCheck) {
     const long scale = 6;
     for (int round = 0; round < 80; ++round) {
         bool total = round % 2 == 0;
-        NetworkSpec net = loops(3, 3, 2, true);
+        NetworkShape net = loops(3, 3, 2, true);
         if (!total) net.channels.resize(2);
         for (auto& p : net.processes) {
             p.priority = pick(0, 2);
@@ -199,7 +199,7 @@ TEST(PriorityFilter, TimedSelectionsAgreeWithPointCheck) {
 // An evaluation error during a selection returns the states the filter
 // owns, and the next state starts from an empty queue.
 TEST(PriorityFilter, ExceptionLeavesNothingQueued) {
-    NetworkSpec net = loops(2, 3, 1, true);
+    NetworkShape net = loops(2, 3, 1, true);
     net.processes[1].priority = 1;
     Ref<System> system = build(net);
     PriorityFilter filter;

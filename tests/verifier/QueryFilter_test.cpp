@@ -32,10 +32,10 @@ struct Failing : TrivialExpression {
     int evaluate(PublicState*) override { throw CannotEvaluateExpression("Division by zero", 1, 2); }
 };
 
-NetworkSpec oneClock() {
-    NetworkSpec net;
+NetworkShape oneClock() {
+    NetworkShape net;
     net.clocks = 1;
-    ProcessSpec p;
+    ProcessShape p;
     p.locations.resize(1);
     net.processes.push_back(p);
     return net;

@@ -14,11 +14,11 @@ using namespace explore;
 
 namespace {
 
-NetworkSpec counter() {
-    NetworkSpec net;
+NetworkShape counter() {
+    NetworkShape net;
     net.clocks = 1;
     net.integers = 1;
-    ProcessSpec p;
+    ProcessShape p;
     p.locations.resize(1);
     net.processes.push_back(p);
     return net;

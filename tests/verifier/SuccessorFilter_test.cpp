@@ -92,7 +92,7 @@ Network twoMoving(bool secondGuardHolds) {
     net.process("nn");
     net.edge("a", 0, 0, 1).update = new testnet::Append(0, 2);
     net.process("nn");
-    testnet::EdgeSpec &b = net.edge("b", 1, 0, 1);
+    testnet::EdgeShape &b = net.edge("b", 1, 0, 1);
     b.update = new testnet::Append(0, 3);
     if (!secondGuardHolds)
         b.clockGuard = testnet::clockBound(0, 1, -1); // x1 >= 1

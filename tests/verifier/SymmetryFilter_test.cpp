@@ -35,9 +35,9 @@ struct Symmetric {
 
     Symmetric(int size, int locationCount) : n(size), locations(locationCount) {
         resetTables(n + 1, integers(), n);
-        std::vector<ProcessSpec> specs(static_cast<size_t>(n));
-        for (ProcessSpec& p : specs) p.invariants.resize(size_t(locations));
-        system = buildSystem(specs);
+        std::vector<ProcessShape> shapes(static_cast<size_t>(n));
+        for (ProcessShape& p : shapes) p.invariants.resize(size_t(locations));
+        system = buildSystem(shapes);
         // The lists in the order the compiler's builder gives them: a[S]; the
         // inner level of m (column v) before its outer level (row v); then
         // the processes' own declarations.

@@ -29,17 +29,17 @@ struct Bound {
     bool strict = false;
 };
 
-struct EdgeSpec {
+struct EdgeShape {
     int source;
     int target;
     std::vector<Bound> guard;
     std::set<int> resets;
 };
 
-struct ProcessSpec {
+struct ProcessShape {
     /// One invariant per location (empty: none).
     std::vector<std::vector<Bound>> invariants;
-    std::vector<EdgeSpec> edges;
+    std::vector<EdgeShape> edges;
 };
 
 /// Upper bound x_k <= c and lower bound x_k >= c.
@@ -84,23 +84,23 @@ inline void resetTables(int clocks, int integers = 0, int metas = 0) {
 }
 
 /// A finalised system of the processes (the tables must be set already).
-inline Ref<System> buildSystem(const std::vector<ProcessSpec>& specs) {
+inline Ref<System> buildSystem(const std::vector<ProcessShape>& shapes) {
     unsigned total = 0;
-    for (const ProcessSpec& p : specs) total += unsigned(p.invariants.size());
+    for (const ProcessShape& p : shapes) total += unsigned(p.invariants.size());
     Ref<System> system = new System(total);
-    for (size_t p = 0; p < specs.size(); ++p) {
-        const ProcessSpec& spec = specs[p];
-        Ref<Process> process = new Process(unsigned(spec.invariants.size()), "P" + std::to_string(p));
-        for (size_t l = 0; l < spec.invariants.size(); ++l) {
+    for (size_t p = 0; p < shapes.size(); ++p) {
+        const ProcessShape& shape = shapes[p];
+        Ref<Process> process = new Process(unsigned(shape.invariants.size()), "P" + std::to_string(p));
+        for (size_t l = 0; l < shape.invariants.size(); ++l) {
             Location* location = system->addLocation(int(p), int(l), "L" + std::to_string(l), false, false);
-            Ref<Expression> invariant = clockExpr(spec.invariants[l]);
+            Ref<Expression> invariant = clockExpr(shape.invariants[l]);
             if (invariant) location->setInvariant(invariant, "");
             process->setLocation(int(l), location);
         }
         process->setInitial(process->getLocations()[0]);
         std::vector<Ref<Edge>> edges;
-        for (size_t e = 0; e < spec.edges.size(); ++e) {
-            const EdgeSpec& es = spec.edges[e];
+        for (size_t e = 0; e < shape.edges.size(); ++e) {
+            const EdgeShape& es = shape.edges[e];
             Ref<Edge> edge = new Edge();
             edge->setSource(process->getLocations()[size_t(es.source)]);
             edge->setTarget(process->getLocations()[size_t(es.target)]);

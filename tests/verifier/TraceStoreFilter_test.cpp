@@ -10,9 +10,9 @@
 using namespace explore;
 
 TEST(TraceStoreFilter, RecordsAcceptedSuccessorsUnderTheirParents) {
-    NetworkSpec net;
+    NetworkShape net;
     net.clocks = 1;
-    ProcessSpec p;
+    ProcessShape p;
     p.locations.resize(1);
     net.processes.push_back(p);
     Ref<System> system = build(net);

@@ -148,7 +148,7 @@ TEST(TransitionFilter, OffersTheTransitionsOfHandBuiltNetworksInOrder) {
          "b",
          [](Network &n) {
              n.process("n");
-             testnet::EdgeSpec &e = n.edge("e", 0, 0, 0, 1);
+             testnet::EdgeShape &e = n.edge("e", 0, 0, 0, 1);
              e.guard = new testnet::IntIs(0, 1);
              e.sync = new testnet::Pick(1, {1});
          },
@@ -159,7 +159,7 @@ TEST(TransitionFilter, OffersTheTransitionsOfHandBuiltNetworksInOrder) {
          "bb",
          [](Network &n) {
              n.process("n");
-             testnet::EdgeSpec &e = n.edge("e", 0, 0, 0, 1);
+             testnet::EdgeShape &e = n.edge("e", 0, 0, 0, 1);
              e.sync = new testnet::Pick(1, {1, 2, -1});
              e.channels = {1, 2, -1};
              n.process("n");
@@ -245,17 +245,17 @@ TEST(TransitionFilter, RandomNetworksGiveTheTransitionsOfABruteForceEnumeration)
             net.process(f);
             at.push_back(pick(int(f.size())));
         }
-        struct Spec {
+        struct Shape {
             std::string name;
             int process, sync;
         };
-        std::vector<Spec> enabled;
+        std::vector<Shape> enabled;
         for (int p = 0; p < processes; ++p)
             for (int k = pick(6); k > 0; --k) {
                 const std::string name = "p" + std::to_string(p) + "e" + std::to_string(k);
                 const int from = pick(int(flags[p].size()));
                 const int sync = pick(2 * channels + 1) - channels;
-                testnet::EdgeSpec &e = net.edge(name, p, from, pick(int(flags[p].size())), sync);
+                testnet::EdgeShape &e = net.edge(name, p, from, pick(int(flags[p].size())), sync);
                 const bool guard = pick(5) != 0;
                 if (!guard)
                     e.guard = new testnet::IntIs(0, 1);
@@ -272,15 +272,15 @@ TEST(TransitionFilter, RandomNetworksGiveTheTransitionsOfABruteForceEnumeration)
         for (int p = 0; p < processes; ++p)
             committed = committed || isCommitted(p);
         Log expected;
-        for (const Spec &e : enabled)
+        for (const Shape &e : enabled)
             if (e.sync == 0 && (!committed || isCommitted(e.process)))
                 expected.push_back(e.name);
         for (int c = 1; c <= channels; ++c)
-            for (const Spec &s : enabled) {
+            for (const Shape &s : enabled) {
                 if (s.sync != c)
                     continue;
                 if (kinds[c - 1] == 'b') {
-                    for (const Spec &r : enabled)
+                    for (const Shape &r : enabled)
                         if (r.sync == -c && r.process != s.process &&
                             (!committed || isCommitted(s.process) || isCommitted(r.process)))
                             expected.push_back(s.name + "." + r.name);
@@ -290,7 +290,7 @@ TEST(TransitionFilter, RandomNetworksGiveTheTransitionsOfABruteForceEnumeration)
                 bool someCommitted = isCommitted(s.process);
                 for (int q = 0; q < processes; ++q) {
                     std::vector<std::string> names;
-                    for (const Spec &r : enabled)
+                    for (const Shape &r : enabled)
                         if (r.process == q && q != s.process && r.sync == -c)
                             names.push_back(r.name);
                     if (!names.empty()) {

@@ -37,22 +37,22 @@ struct RandomModel {
         dim = std::uniform_int_distribution<int>(3, 5)(rng);
         resetTables(dim);
         std::uniform_int_distribution<int> constant(-2, 4), mentioned(0, 1); // negative: none
-        std::vector<ProcessSpec> specs(PROCESSES);
+        std::vector<ProcessShape> shapes(PROCESSES);
         lower.assign(PROCESSES, std::vector<std::vector<int32_t>>(LOCATIONS, std::vector<int32_t>(size_t(dim), NONE)));
         upper = lower;
         for (int p = 0; p < PROCESSES; ++p) {
-            specs[size_t(p)].invariants.resize(LOCATIONS);
+            shapes[size_t(p)].invariants.resize(LOCATIONS);
             for (int l = 0; l < LOCATIONS; ++l) {
                 for (int k = 1; k < dim; ++k) {
                     if (mentioned(rng) == 0) continue;
                     int lo = constant(rng), up = constant(rng);
                     if (lo >= 0) {
                         lower[size_t(p)][size_t(l)][size_t(k)] = lo;
-                        specs[size_t(p)].invariants[size_t(l)].push_back(ge(k, lo));
+                        shapes[size_t(p)].invariants[size_t(l)].push_back(ge(k, lo));
                     }
                     if (up >= 0) {
                         upper[size_t(p)][size_t(l)][size_t(k)] = up;
-                        specs[size_t(p)].invariants[size_t(l)].push_back(le(k, up));
+                        shapes[size_t(p)].invariants[size_t(l)].push_back(le(k, up));
                     }
                 }
             }
@@ -63,9 +63,9 @@ struct RandomModel {
                 int i = clock(rng), j = clock(rng);
                 if (i != j) differences.push_back({i, j, c(rng), c(rng) > 1});
             }
-            specs[0].edges.push_back({0, 0, differences, {}});
+            shapes[0].edges.push_back({0, 0, differences, {}});
         }
-        system = buildSystem(specs);
+        system = buildSystem(shapes);
     }
 
     std::vector<int> randomLocations(std::mt19937& rng) const {

@@ -105,7 +105,7 @@ inline Ref<Expression> clockBound(int i, int j, int bound, bool strict = false) 
 
 // ---- Networks -------------------------------------------------------------
 
-struct EdgeSpec {
+struct EdgeShape {
     std::string name;
     int process, from, to;
     Ref<Expression> guard, clockGuard, sync, update;
@@ -138,8 +138,8 @@ public:
     }
 
     /// An edge with a true guard and the constant synchronisation sync.
-    EdgeSpec &edge(const std::string &name, int process, int from, int to, int sync = 0) {
-        EdgeSpec e{name,    process, from, to, new Constant(1), new Constant(1), new Constant(sync),
+    EdgeShape &edge(const std::string &name, int process, int from, int to, int sync = 0) {
+        EdgeShape e{name,    process, from, to, new Constant(1), new Constant(1), new Constant(sync),
                    nullptr, {}};
         if (sync != 0)
             e.channels.insert(sync);
@@ -161,19 +161,19 @@ public:
                                                          flags[l] == 'c', flags[l] == 'u'));
             process->setInitial(process->getLocation(0));
             std::vector<Ref<Edge>> own;
-            for (const EdgeSpec &spec : edges) {
-                if (spec.process != int(p))
+            for (const EdgeShape &shape : edges) {
+                if (shape.process != int(p))
                     continue;
                 Ref<Edge> e(new Edge);
-                e->setSource(process->getLocation(spec.from));
-                e->setTarget(process->getLocation(spec.to));
+                e->setSource(process->getLocation(shape.from));
+                e->setTarget(process->getLocation(shape.to));
                 e->setIndex(int(own.size()));
-                e->setGuards(spec.guard, spec.clockGuard, "");
-                e->setSync(spec.sync, spec.channels, spec.name);
-                if (spec.update != nullptr)
-                    e->setUpdate(spec.update, "");
-                names[e.get()] = spec.name;
-                byName[spec.name] = e.get();
+                e->setGuards(shape.guard, shape.clockGuard, "");
+                e->setSync(shape.sync, shape.channels, shape.name);
+                if (shape.update != nullptr)
+                    e->setUpdate(shape.update, "");
+                names[e.get()] = shape.name;
+                byName[shape.name] = e.get();
                 own.push_back(e);
             }
             process->setEdges(own);
@@ -214,7 +214,7 @@ public:
 
     Ref<System> system;
     std::vector<std::string> processes;
-    std::vector<EdgeSpec> edges;
+    std::vector<EdgeShape> edges;
     std::map<const Edge *, std::string> names;
     std::map<std::string, Edge *> byName;
 };
