@@ -16,7 +16,7 @@ ChainedHashTable::ChainedHashTable(int bits) {
     bucketCount = int32_t(1) << bits;
     buckets = base::newArray<Node*>(size_t(bucketCount));
     for (int32_t i = 0; i < bucketCount; ++i) buckets[i] = nullptr;
-    capacity = 2 * bucketCount;
+    capacity = 2 * int64_t(bucketCount);
     shift = 32 - bits;
     size = 0;
 }
@@ -32,6 +32,10 @@ void ChainedHashTable::insert(Node* node) {
     *head = node;
     ++size;
     if (size > capacity) {
+        if (bucketCount >= MAX_BUCKETS) {
+            capacity = INT64_MAX;
+            return;
+        }
         try {
             grow();
         } catch (const std::bad_alloc&) {

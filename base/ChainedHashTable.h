@@ -10,10 +10,14 @@
 /// derives them from Node ({next, hash} then payload); the table only links
 /// them. It has no lookup: a user walks buckets[h >> shift] comparing the
 /// stored hash first, then the payload. It doubles when size exceeds
-/// capacity and never shrinks.
+/// capacity and never shrinks; at MAX_BUCKETS it stops doubling and the
+/// chains grow instead, so no count overflows.
 class ChainedHashTable {
 public:
     using Node = base::HashEntry;
+
+    /// The table stops doubling at 2^30 buckets.
+    static constexpr int32_t MAX_BUCKETS = int32_t(1) << 30;
 
     /// 4096 buckets, capacity 8192, shift 20.
     ChainedHashTable();
@@ -24,7 +28,8 @@ public:
     ChainedHashTable& operator=(const ChainedHashTable&) = delete;
 
     /// Puts node (not in the table, its hash set) at the head of its bucket;
-    /// doubles the table when size then exceeds capacity. If that doubling
+    /// doubles the table when size then exceeds capacity (below MAX_BUCKETS
+    /// buckets). If that doubling
     /// runs out of memory, the node is taken out again and the table is left
     /// as it was before the call (std::bad_alloc).
     void insert(Node* node);
@@ -38,9 +43,9 @@ public:
 
     Node** buckets;      // bucketCount heads
     int32_t bucketCount; // 2^bits
-    int32_t capacity;    // 2 x bucketCount
+    int64_t capacity;    // 2 x bucketCount; no limit once at MAX_BUCKETS
     int32_t shift;       // 32 - bits
-    int32_t size;        // nodes in the table
+    int64_t size;        // nodes in the table
 
 private:
     void grow();

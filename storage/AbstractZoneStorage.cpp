@@ -37,7 +37,7 @@ zone_handle_t AbstractZoneStorage::share(base::LinkedHashEntry *e) {
 void AbstractZoneStorage::prepareInsert() {
     // Growing before the entry is written keeps the table whole when memory
     // runs out: nothing is counted that is not linked.
-    if (growFlag && uint32_t(count) + 1 > (mask >> loadShift)) {
+    if (growFlag && count + 1 > int64_t(mask >> loadShift)) {
         base::growLinkedHashTable(buckets, mask);
         growFlag = mask < MAX_MASK;
     }

@@ -32,7 +32,7 @@ public:
     void release(zone_handle_t handle) override;
 
     /// Number of stored zones.
-    int32_t size() const { return count; }
+    int64_t size() const { return count; }
     uint32_t bucketMask() const { return mask; }
     /// Sharers of a stored zone (not null).
     static uint32_t shareCount(zone_handle_t handle) { return entryOf(handle)->hash & 0xffff; }
@@ -60,7 +60,7 @@ protected:
     Ref<base::DataAllocator> allocator;
 
 private:
-    int32_t count;
+    int64_t count;
     uint32_t mask;
     uint32_t loadShift;
     bool growFlag;

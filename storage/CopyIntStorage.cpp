@@ -87,7 +87,7 @@ uint32_t *CopyIntStorage::insert(uint32_t hash, uint32_t header, size_t words) {
     assert(words >= LINK_WORDS + 2);
     // Growing first keeps the table whole when memory runs out: either the
     // entry is in and counted, or nothing changed but the table's size.
-    if (growFlag && uint32_t(count) + 1 > (mask >> loadShift)) {
+    if (growFlag && count + 1 > int64_t(mask >> loadShift)) {
         base::growHashTable(buckets, mask);
         growFlag = mask < MAX_MASK;
     }

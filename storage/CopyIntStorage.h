@@ -45,7 +45,7 @@ public:
     uint32_t getLength(int_handle_t handle) const override;
 
     /// Number of entries in the table.
-    int32_t size() const { return count; }
+    int64_t size() const { return count; }
     /// Number of buckets less one.
     uint32_t bucketMask() const { return mask; }
 
@@ -72,7 +72,7 @@ private:
     static uint32_t storedLength(const uint32_t *header);
     static const uint32_t *storedValues(const uint32_t *header);
 
-    int32_t count;
+    int64_t count;
     uint32_t mask;
     uint32_t loadShift;
     bool growFlag;

@@ -97,7 +97,7 @@ TEST(ChainedHashTable, FailedDoublingLeavesTheTableAsItWas) {
     items[0].hash = 1;
     items[1].hash = 2;
     t.insert(&items[0]);
-    const int32_t saved[] = {t.bucketCount, t.capacity, t.shift};
+    const int64_t saved[] = {t.bucketCount, t.capacity, t.shift};
     t.bucketCount = 1 << 28;
     t.capacity = 1;
     t.shift = 31;
@@ -111,6 +111,23 @@ TEST(ChainedHashTable, FailedDoublingLeavesTheTableAsItWas) {
     t.capacity = saved[1];
     t.shift = saved[2];
     t.insert(&items[1]);
+    expectConsistent(t);
+}
+
+TEST(ChainedHashTable, StopsDoublingAtTheBucketLimitAndLetsChainsGrow) {
+    // A table that claims the largest bucket count keeps its buckets when
+    // its capacity is passed, and its counts do not wrap.
+    ChainedHashTable t(1);
+    std::vector<Item> items = makeItems(3);
+    for (size_t i = 0; i < items.size(); ++i) items[i].hash = uint32_t(i) << 31;
+    const int32_t savedBuckets = t.bucketCount;
+    t.bucketCount = ChainedHashTable::MAX_BUCKETS;
+    t.capacity = 1;
+    for (Item& item : items) t.insert(&item);
+    EXPECT_EQ(t.size, 3);
+    EXPECT_EQ(t.capacity, INT64_MAX);
+    EXPECT_EQ(t.shift, 31);
+    t.bucketCount = savedBuckets;
     expectConsistent(t);
 }
 
