@@ -1,0 +1,215 @@
+#include "verifier/AbstractStateSet.h"
+
+#include "runtime/SymbolicState.h"
+#include "verifier/keys.h"
+#include "verifier/StateHash.h"
+
+#include "base/hash.h"
+
+#include <cassert>
+
+AbstractStateSet::AbstractStateSet(int processCount, int integerCount, int metaCount,
+                                   int clockCount)
+    : processCount(processCount), integerCount(integerCount), metaCount(metaCount),
+      clockCount(clockCount), locationScratch(size_t(processCount)) {}
+
+AbstractStateSet::~AbstractStateSet() = default;
+
+void AbstractStateSet::setProperty(const char* key, void* value) {
+    if (key == verifier::REUSE_KEYS && value != nullptr) reuseKeys = *static_cast<bool*>(value);
+}
+
+void AbstractStateSet::prepare(SymbolicState* state, Probe& probe) {
+    assert(state->processCount == processCount);
+    assert(state->integers.getCount() == integerCount && state->metas.getCount() == metaCount);
+    probe.state = state;
+    probe.zone = nullptr;
+    probe.locations = locationScratch.data();
+    probe.locationHash = hashLocations(*state, locationScratch.data());
+    probe.hash = base::hashWords(reinterpret_cast<const uint32_t*>(state->integers.getValues()),
+                                 size_t(integerCount), probe.locationHash);
+    probe.measure = stateMeasure(*state);
+}
+
+int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, bool mark) {
+    assert(state->zone.size() <= 1 && "a state of several zones is split by the caller");
+    // A state without a zone holds no clock valuation: nothing to store.
+    if (state->zone.isEmpty()) return COVERED;
+
+    currentMark = mark;
+    pendingKey = nullptr;
+    Probe probe;
+    prepare(state, probe);
+    probe.zone = &*state->zone.begin();
+
+    // compare may unlink and free the entry it is given: read the next first.
+    Entry* next = nullptr;
+    for (Entry* e = chain(probe.hash); e != nullptr; e = next) {
+        next = static_cast<Entry*>(e->next);
+        if (e->hash != probe.hash) continue;
+        const int r = compare(e, probe);
+        if (r == 1) {
+            if (currentMark) e->flags |= MARKED_FLAG;
+            pendingKey = nullptr;
+            return COVERED;
+        }
+        if (r == 0) {
+            if (currentMark) e->flags |= MARKED_FLAG;
+            pendingKey = nullptr;
+            out = e;
+            if ((e->flags & LOCKED_FLAG) != 0 || !lock) return STORED;
+            e->flags |= LOCKED_FLAG;
+            return LOCKED;
+        }
+    }
+
+    Entry* e = pack(probe);
+    e->flags |= STORED_FLAG;
+    e->hash = probe.hash;
+    try {
+        table.insert(e);
+    } catch (...) {
+        freeEntry(e);
+        pendingKey = nullptr;
+        throw;
+    }
+    ++count;
+    if (currentMark) e->flags |= MARKED_FLAG;
+
+    if (pendingKey != nullptr) {
+        // The holder of the dropped entry's key reaches the new one through it.
+        Entry* old = pendingKey;
+        pendingKey = nullptr;
+        e->flags |= LOCKED_FLAG;
+        old->flags = (old->flags & ~LOCKED_FLAG) | FORWARDED_FLAG;
+        old->next = e;
+        out = old;
+        return STORED;
+    }
+    if (lock) {
+        e->flags |= LOCKED_FLAG;
+        out = e;
+        return LOCKED;
+    }
+    return STORED;
+}
+
+void AbstractStateSet::dropCovered(Entry* entry) {
+    entry->flags &= ~STORED_FLAG;
+    table.remove(entry);
+    --count;
+    if ((entry->flags & MARKED_FLAG) != 0) currentMark = true;
+    if ((entry->flags & LOCKED_FLAG) == 0) {
+        freeEntry(entry);
+    } else if (reuseKeys && pendingKey == nullptr) {
+        pendingKey = entry;
+    }
+}
+
+bool AbstractStateSet::includedZone(Probe& probe) {
+    for (Entry* e = chain(probe.hash); e != nullptr; e = static_cast<Entry*>(e->next))
+        if (e->hash == probe.hash && includes(e, probe)) return true;
+    return false;
+}
+
+bool AbstractStateSet::contains(SymbolicState* state) {
+    if (state->zone.isEmpty()) return true;
+    Probe probe;
+    prepare(state, probe);
+    if (state->zone.size() == 1) {
+        probe.zone = &*state->zone.begin();
+        return includedZone(probe);
+    }
+    for (const dbm::zone_t& z : state->zone) {
+        probe.zone = &z;
+        if (!includedZone(probe)) return false;
+    }
+    return true;
+}
+
+void AbstractStateSet::freeForwarded(Entry* key) {
+    Entry* e = key;
+    while ((e->flags & FORWARDED_FLAG) != 0) {
+        Entry* next = static_cast<Entry*>(e->next);
+        freeEntry(e);
+        e = next;
+    }
+}
+
+void AbstractStateSet::remove(void const* key) {
+    Entry* e = live(key);
+    if ((e->flags & STORED_FLAG) != 0) {
+        e->flags &= ~STORED_FLAG;
+        table.remove(e);
+        --count;
+    }
+    if ((e->flags & LOCKED_FLAG) == 0) {
+        freeForwarded(static_cast<Entry*>(const_cast<void*>(key)));
+        freeEntry(e);
+    }
+}
+
+void AbstractStateSet::unlock(void const* key) {
+    Entry* e = live(key);
+    freeForwarded(static_cast<Entry*>(const_cast<void*>(key)));
+    e->flags &= ~LOCKED_FLAG;
+    if ((e->flags & STORED_FLAG) == 0) freeEntry(e);
+}
+
+bool AbstractStateSet::isStored(void const* key) {
+    return (live(key)->flags & STORED_FLAG) != 0;
+}
+
+bool AbstractStateSet::isMarked(void const* key) {
+    return (live(key)->flags & MARKED_FLAG) != 0;
+}
+
+void AbstractStateSet::removeUnmarked() {
+    for (int32_t b = 0; b < table.bucketCount; ++b) {
+        // Putting entries back never grows the table: it held them before.
+        ChainedHashTable::Node* n = table.takeBucket(b);
+        while (n != nullptr) {
+            Entry* e = static_cast<Entry*>(n);
+            n = n->next;
+            if ((e->flags & (MARKED_FLAG | LOCKED_FLAG)) != 0) {
+                table.insert(e);
+            } else {
+                freeEntry(e);
+                --count;
+            }
+        }
+    }
+}
+
+void AbstractStateSet::clear() {
+    for (int32_t b = 0; b < table.bucketCount; ++b) {
+        ChainedHashTable::Node* n = table.takeBucket(b);
+        while (n != nullptr) {
+            Entry* e = static_cast<Entry*>(n);
+            n = n->next;
+            freeEntry(e);
+        }
+    }
+    count = 0;
+}
+
+Enumerator<void const*>* AbstractStateSet::createEnumerator() {
+    return new SetEnumerator(table);
+}
+
+AbstractStateSet::SetEnumerator::SetEnumerator(const ChainedHashTable& table)
+    : table(table), bucket(0), bucketCount(table.bucketCount), current(nullptr) {
+    advance();
+}
+
+void AbstractStateSet::SetEnumerator::advance() {
+    while (current == nullptr && bucket < bucketCount) current = table.buckets[bucket++];
+}
+
+bool AbstractStateSet::SetEnumerator::next(void const*& out) {
+    if (current == nullptr) return false;
+    out = current;
+    current = current->next;
+    advance();
+    return true;
+}

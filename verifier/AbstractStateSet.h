@@ -1,0 +1,132 @@
+#ifndef TEMPEX_VERIFIER_ABSTRACTSTATESET_H
+#define TEMPEX_VERIFIER_ABSTRACTSTATESET_H
+
+#include "base/ChainedHashTable.h"
+#include "base/SmallBuffer.h"
+#include "dbm/zone.h"
+#include "verifier/StateSet.h"
+
+#include <cstdint>
+
+/// The hash-table part of the state sets: entries are intrusive nodes keyed
+/// by the hash of the discrete part, so a zone is compared only with zones of
+/// the same locations and integer values. Subclasses pack and compare.
+class AbstractStateSet : public StateSet<void const*> {
+public:
+    /// Flag bits of an entry.
+    static constexpr uint32_t LOCKED_FLAG = 1;    // a holder keeps the key
+    static constexpr uint32_t FORWARDED_FLAG = 2; // next is the entry that replaced it
+    static constexpr uint32_t STORED_FLAG = 4;    // in the table
+    static constexpr uint32_t MARKED_FLAG = 8;    // survives removeUnmarked
+    static constexpr uint32_t STATE_STORED_FLAG = 16; // the packed state's stored flag
+
+    /// A stored state: the table's node header, the flags, then what the
+    /// subclass packed. 64 bytes on 64-bit machines.
+    struct Entry : ChainedHashTable::Node {
+        uint32_t flags;
+        int32_t measure;   // state measure of the packed state
+        uintptr_t parts[4]; // locations, integers, metas, zone
+        int64_t traceId;
+    };
+    static constexpr size_t ENTRY_WORDS = sizeof(Entry) / sizeof(uint32_t);
+
+    AbstractStateSet(int processCount, int integerCount, int metaCount, int clockCount);
+    ~AbstractStateSet() override;
+    AbstractStateSet(const AbstractStateSet&) = delete;
+    AbstractStateSet& operator=(const AbstractStateSet&) = delete;
+
+    void setProperty(const char* key, void* value) override;
+
+    int insert(SymbolicState* state, bool lock, void const*& out, bool mark) override;
+    bool contains(SymbolicState* state) override;
+    void remove(void const* key) override;
+    void unlock(void const* key) override;
+    bool isStored(void const* key) override;
+    bool isMarked(void const* key) override;
+    void removeUnmarked() override;
+    Enumerator<void const*>* createEnumerator() override;
+    int64_t size() const override { return count; }
+
+    /// Bucket array size in bytes (for measurements).
+    size_t bucketBytes() const { return size_t(table.bucketCount) * sizeof(void*); }
+
+    class SetEnumerator;
+
+protected:
+    /// What one insertion or look-up computes once about the state.
+    struct Probe {
+        SymbolicState* state;
+        const dbm::zone_t* zone; // the zone at stake (one of the state's)
+        const int32_t* locations; // global location index per process
+        uint32_t locationHash;    // hash of locations
+        uint32_t hash;            // stateHash
+        int32_t measure;          // stateMeasure
+    };
+
+    /// A new entry holding the probe's state with its zone; flags 0 but
+    /// STATE_STORED_FLAG as the state's stored flag says.
+    virtual Entry* pack(Probe& probe) = 0;
+    virtual void freeEntry(Entry* entry) = 0;
+    /// 0: the entry was merged with the state and now stands for it; 1: the
+    /// entry covers the state; 2: neither, look further.
+    virtual int compare(Entry* entry, Probe& probe) = 0;
+    /// The entry includes the state.
+    virtual bool includes(Entry* entry, Probe& probe) = 0;
+
+    /// Frees every entry in the table and empties it.
+    void clear();
+    /// Takes an entry that the state covers out of the table.
+    void dropCovered(Entry* entry);
+    /// Fills the probe's hashes, locations and measure for the state.
+    void prepare(SymbolicState* state, Probe& probe);
+    /// The live entry a key leads to.
+    static Entry* live(void const* key) {
+        Entry* e = static_cast<Entry*>(const_cast<void*>(key));
+        while ((e->flags & FORWARDED_FLAG) != 0) e = static_cast<Entry*>(e->next);
+        return e;
+    }
+    /// The first entry of the chain that holds hash.
+    Entry* chain(uint32_t hash) const { return static_cast<Entry*>(table.buckets[hash >> table.shift]); }
+    /// One zone's search for an including entry.
+    bool includedZone(Probe& probe);
+
+    /// Sets the number of processes (from the system).
+    void setProcessCount(int n) {
+        processCount = n;
+        locationScratch.resize(size_t(n));
+    }
+
+    int processCount;
+    const int integerCount;
+    const int metaCount;
+    const int clockCount;
+
+private:
+    /// Frees the forwarded entries from key up to (not including) the live one.
+    void freeForwarded(Entry* key);
+
+    ChainedHashTable table;
+    bool reuseKeys = false;
+    Entry* pendingKey = nullptr; // a dropped, locked entry for the new state to take over
+    bool currentMark = false;
+    int64_t count = 0;
+    base::SmallBuffer<int32_t, 64> locationScratch;
+};
+
+/// Walks the stored entries bucket by bucket; the entry just handed out may
+/// be removed without disturbing the walk.
+class AbstractStateSet::SetEnumerator : public Enumerator<void const*> {
+public:
+    explicit SetEnumerator(const ChainedHashTable& table);
+    bool next(void const*& out) override;
+
+private:
+    void advance();
+
+    const ChainedHashTable& table;
+    int32_t bucket; // next bucket to look at
+    int32_t bucketCount;
+    ChainedHashTable::Node* current;
+};
+
+#endif

@@ -1,0 +1,134 @@
+#include "verifier/StorageStateSet.h"
+
+#include "base/SmallBuffer.h"
+#include "base/hash.h"
+#include "runtime/SymbolicState.h"
+#include "runtime/System.h"
+#include "verifier/keys.h"
+#include "verifier/StateHash.h"
+#include "verifier/StateShape.h"
+
+#include <cassert>
+
+StorageStateSet::StorageStateSet()
+    : AbstractStateSet(0, stateIntegerCount(), stateMetaCount(), stateClockCount()) {}
+
+StorageStateSet::StorageStateSet(const StorageStateSet& prototype, int)
+    : AbstractStateSet(prototype.processCount, prototype.integerCount, prototype.metaCount,
+                       prototype.clockCount),
+      reduce(prototype.reduce), system(prototype.system) {}
+
+StorageStateSet::~StorageStateSet() {
+    // Entries live in the pool, which goes with the last reference to it;
+    // the storages die with theirs.
+}
+
+void StorageStateSet::setProperty(const char* key, void* value) {
+    AbstractStateSet::setProperty(key, value);
+    if (key == verifier::SYSTEM) {
+        system = static_cast<System*>(value);
+        setProcessCount(system ? int(system->getProcessCount()) : 0);
+    } else if (key == verifier::REDUCE && value != nullptr) {
+        reduce = *static_cast<bool*>(value);
+        // The next init builds storages of the new kind; stored entries keep
+        // the storages that hold their parts.
+        if (allocatedEntries == 0) {
+            discrete = nullptr;
+            zones = nullptr;
+            allocator = nullptr;
+        }
+    }
+}
+
+void StorageStateSet::init() {
+    if (discrete == nullptr || zones == nullptr) {
+        if (allocator == nullptr) allocator = new base::DataAllocator();
+        if (discrete == nullptr)
+            discrete = storage::createIntStorage(allocator, false, reduce ? 1 : 0);
+        if (zones == nullptr) zones = storage::createZoneStorage(allocator, false, reduce ? 4 : 2);
+    }
+}
+
+AbstractStateSet::Entry* StorageStateSet::pack(Probe& probe) {
+    assert(discrete != nullptr && zones != nullptr && "init builds the storages");
+    const SymbolicState& s = *probe.state;
+    Entry* e = reinterpret_cast<Entry*>(allocator->allocate(ENTRY_WORDS));
+    ++allocatedEntries;
+    e->flags = s.stored != 0 ? STATE_STORED_FLAG : 0;
+    e->measure = probe.measure;
+    e->traceId = s.traceId;
+    const auto* ints = reinterpret_cast<const uint32_t*>(s.integers.getValues());
+    const auto* metas = reinterpret_cast<const uint32_t*>(s.metas.getValues());
+    e->parts[0] = discrete->save(probe.locations, uint32_t(processCount), probe.locationHash);
+    e->parts[1] = discrete->save(s.integers.getValues(), uint32_t(integerCount),
+                                 base::hashWords(ints, size_t(integerCount), 0));
+    e->parts[2] = discrete->save(s.metas.getValues(), uint32_t(metaCount),
+                                 base::hashWords(metas, size_t(metaCount), 0));
+    e->parts[3] = reinterpret_cast<uintptr_t>(
+        zones->save(probe.zone->getMatrix(), uint32_t(clockCount), zoneHash(*probe.zone)));
+    return e;
+}
+
+void StorageStateSet::freeEntry(Entry* entry) {
+    discrete->release(entry->parts[0]);
+    discrete->release(entry->parts[1]);
+    discrete->release(entry->parts[2]);
+    zones->release(reinterpret_cast<storage::zone_handle_t>(entry->parts[3]));
+    allocator->deallocate(reinterpret_cast<uint32_t*>(entry), ENTRY_WORDS);
+    --allocatedEntries;
+}
+
+bool StorageStateSet::sameDiscrete(const Entry* entry, const Probe& probe) const {
+    return discrete->equals(probe.locations, uint32_t(processCount), entry->parts[0]) &&
+           discrete->equals(probe.state->integers.getValues(), uint32_t(integerCount), entry->parts[1]);
+}
+
+int StorageStateSet::compare(Entry* entry, Probe& probe) {
+    if (!sameDiscrete(entry, probe)) return 2;
+    switch (relation(entry, probe)) {
+    case dbm::Subset:
+        return probe.measure >= entry->measure ? 1 : 2;
+    case dbm::Equal:
+        if (probe.measure >= entry->measure) return 1;
+        dropCovered(entry);
+        return 2;
+    case dbm::Superset:
+        if (entry->measure < probe.measure) return 2;
+        dropCovered(entry);
+        return 2;
+    default:
+        return 2;
+    }
+}
+
+bool StorageStateSet::includes(Entry* entry, Probe& probe) {
+    if (!sameDiscrete(entry, probe)) return false;
+    const dbm::relation_t r = relation(entry, probe);
+    return (r == dbm::Subset || r == dbm::Equal) && probe.measure >= entry->measure;
+}
+
+void StorageStateSet::unpack(void const* key, SymbolicState* state) {
+    const Entry* e = live(key);
+    assert(system != nullptr && "unpacking needs the system's location table");
+    base::SmallBuffer<int32_t, 64> locations(static_cast<size_t>(processCount));
+    discrete->load(locations.data(), e->parts[0]);
+    for (int p = 0; p < processCount; ++p) state->locations[p] = system->getLocation(locations[p]);
+    discrete->load(state->integers.getValues(), e->parts[1]);
+    discrete->load(state->metas.getValues(), e->parts[2]);
+    base::SmallBuffer<dbm::raw_t, 64> matrix(size_t(clockCount) * size_t(clockCount));
+    const auto handle = reinterpret_cast<storage::zone_handle_t>(e->parts[3]);
+    const uint32_t dim = zones->load(matrix.data(), handle);
+    dbm::zone_t zone;
+    zone.assign(matrix.data(), dim);
+    state->zone.assignZone(zone);
+    state->traceId = e->traceId;
+    state->stored = (e->flags & STATE_STORED_FLAG) != 0 ? 1 : 0;
+}
+
+AbstractStateSet::StateSet* StorageStateSet::clone() {
+    return new StorageStateSet(*this, 0);
+}
+
+StateSet<void const*>* createStorageStateSet() {
+    return new StorageStateSet();
+}
