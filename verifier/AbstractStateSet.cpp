@@ -64,26 +64,33 @@ int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, 
     }
 
     Entry* e = pack(probe);
+    if (pendingKey != nullptr) {
+        // The new state moves into the dropped entry whose holder keeps its
+        // key; the key now leads to it.
+        Entry* old = pendingKey;
+        pendingKey = nullptr;
+        releaseParts(old);
+        old->measure = e->measure;
+        for (int k = 0; k < 4; ++k) old->parts[k] = e->parts[k];
+        old->traceId = e->traceId;
+        old->flags = LOCKED_FLAG | (e->flags & STATE_STORED_FLAG);
+        deallocate(e);
+        e = old;
+    }
     e->flags |= STORED_FLAG;
+    if (currentMark) e->flags |= MARKED_FLAG;
     e->hash = probe.hash;
     try {
         table.insert(e);
     } catch (...) {
-        freeEntry(e);
-        pendingKey = nullptr;
+        // Unstored: a holder's unlock frees it.
+        e->flags &= ~STORED_FLAG;
+        if ((e->flags & LOCKED_FLAG) == 0) freeEntry(e);
         throw;
     }
     ++count;
-    if (currentMark) e->flags |= MARKED_FLAG;
-
-    if (pendingKey != nullptr) {
-        // The holder of the dropped entry's key reaches the new one through it.
-        Entry* old = pendingKey;
-        pendingKey = nullptr;
-        e->flags |= LOCKED_FLAG;
-        old->flags = (old->flags & ~LOCKED_FLAG) | FORWARDED_FLAG;
-        old->next = e;
-        out = old;
+    if ((e->flags & LOCKED_FLAG) != 0) {
+        out = e;
         return STORED;
     }
     if (lock) {
@@ -127,15 +134,6 @@ bool AbstractStateSet::contains(SymbolicState* state) {
     return true;
 }
 
-void AbstractStateSet::freeForwarded(Entry* key) {
-    Entry* e = key;
-    while ((e->flags & FORWARDED_FLAG) != 0) {
-        Entry* next = static_cast<Entry*>(e->next);
-        freeEntry(e);
-        e = next;
-    }
-}
-
 void AbstractStateSet::remove(void const* key) {
     Entry* e = live(key);
     if ((e->flags & STORED_FLAG) != 0) {
@@ -143,15 +141,11 @@ void AbstractStateSet::remove(void const* key) {
         table.remove(e);
         --count;
     }
-    if ((e->flags & LOCKED_FLAG) == 0) {
-        freeForwarded(static_cast<Entry*>(const_cast<void*>(key)));
-        freeEntry(e);
-    }
+    if ((e->flags & LOCKED_FLAG) == 0) freeEntry(e);
 }
 
 void AbstractStateSet::unlock(void const* key) {
     Entry* e = live(key);
-    freeForwarded(static_cast<Entry*>(const_cast<void*>(key)));
     e->flags &= ~LOCKED_FLAG;
     if ((e->flags & STORED_FLAG) == 0) freeEntry(e);
 }

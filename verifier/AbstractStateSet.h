@@ -11,11 +11,16 @@
 /// The hash-table part of the state sets: entries are intrusive nodes keyed
 /// by the hash of the discrete part, so a zone is compared only with zones of
 /// the same locations and integer values. Subclasses pack and compare.
+///
+/// With key reuse on, a state that covers a dropped, locked entry moves into
+/// that entry: the key its holder keeps leads to the new state directly. A
+/// forwarding link from the old entry to a new one would do as much once,
+/// but after a second takeover the set could only report the middle entry,
+/// which no holder knows.
 class AbstractStateSet : public StateSet<void const*> {
 public:
     /// Flag bits of an entry.
     static constexpr uint32_t LOCKED_FLAG = 1;    // a holder keeps the key
-    static constexpr uint32_t FORWARDED_FLAG = 2; // next is the entry that replaced it
     static constexpr uint32_t STORED_FLAG = 4;    // in the table
     static constexpr uint32_t MARKED_FLAG = 8;    // survives removeUnmarked
     static constexpr uint32_t STATE_STORED_FLAG = 16; // the packed state's stored flag
@@ -66,7 +71,14 @@ protected:
     /// A new entry holding the probe's state with its zone; flags 0 but
     /// STATE_STORED_FLAG as the state's stored flag says.
     virtual Entry* pack(Probe& probe) = 0;
-    virtual void freeEntry(Entry* entry) = 0;
+    /// Gives back what the entry's parts hold in the storages.
+    virtual void releaseParts(Entry* entry) = 0;
+    /// Gives back the entry's own memory.
+    virtual void deallocate(Entry* entry) = 0;
+    void freeEntry(Entry* entry) {
+        releaseParts(entry);
+        deallocate(entry);
+    }
     /// 0: the entry was merged with the state and now stands for it; 1: the
     /// entry covers the state; 2: neither, look further.
     virtual int compare(Entry* entry, Probe& probe) = 0;
@@ -79,12 +91,8 @@ protected:
     void dropCovered(Entry* entry);
     /// Fills the probe's hashes, locations and measure for the state.
     void prepare(SymbolicState* state, Probe& probe);
-    /// The live entry a key leads to.
-    static Entry* live(void const* key) {
-        Entry* e = static_cast<Entry*>(const_cast<void*>(key));
-        while ((e->flags & FORWARDED_FLAG) != 0) e = static_cast<Entry*>(e->next);
-        return e;
-    }
+    /// The entry of a key.
+    static Entry* live(void const* key) { return static_cast<Entry*>(const_cast<void*>(key)); }
     /// The first entry of the chain that holds hash.
     Entry* chain(uint32_t hash) const { return static_cast<Entry*>(table.buckets[hash >> table.shift]); }
     /// One zone's search for an including entry.
@@ -102,9 +110,6 @@ protected:
     const int clockCount;
 
 private:
-    /// Frees the forwarded entries from key up to (not including) the live one.
-    void freeForwarded(Entry* key);
-
     ChainedHashTable table;
     bool reuseKeys = false;
     Entry* pendingKey = nullptr; // a dropped, locked entry for the new state to take over

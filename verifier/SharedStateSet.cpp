@@ -66,7 +66,11 @@ AbstractStateSet::Entry* SharedStateSet::pack(Probe& probe) {
     return e;
 }
 
-void SharedStateSet::freeEntry(Entry* entry) {
+void SharedStateSet::releaseParts(Entry*) {
+    // Interned words stay until the set goes.
+}
+
+void SharedStateSet::deallocate(Entry* entry) {
     allocator->deallocate(reinterpret_cast<uint32_t*>(entry), ENTRY_WORDS);
 }
 

@@ -11,8 +11,6 @@ class SymbolicState;
 /// The exact store of explored states behind the passed and passed/waiting
 /// lists. Keys are stable handles of stored entries: a waiting list keeps a
 /// key (locked) and later restores the state through it or gives it up.
-/// Every key operation first follows the forwarding left by an entry that a
-/// covering state replaced.
 template <typename Key>
 class StateSet : public virtual pipeline::Connectable {
 public:
@@ -23,9 +21,9 @@ public:
 
     /// Stores the state unless a stored one covers it. A state with more than
     /// one zone is the caller's to split. With LOCKED the new key is in out;
-    /// with STORED out is the key of the entry merged into, or the old key
-    /// that a dropped entry's holder now reaches the state through (out is
-    /// not written for a plain new entry). mark: the entry survives
+    /// with STORED out is the key of the entry merged into, or the key of a
+    /// dropped, locked entry that the state took over (out is not written for
+    /// a plain new entry). mark: the entry survives
     /// removeUnmarked.
     virtual int insert(SymbolicState* state, bool lock, Key& out, bool mark) = 0;
     /// Every zone of the state is included in a stored entry.

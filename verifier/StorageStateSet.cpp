@@ -69,11 +69,14 @@ AbstractStateSet::Entry* StorageStateSet::pack(Probe& probe) {
     return e;
 }
 
-void StorageStateSet::freeEntry(Entry* entry) {
+void StorageStateSet::releaseParts(Entry* entry) {
     discrete->release(entry->parts[0]);
     discrete->release(entry->parts[1]);
     discrete->release(entry->parts[2]);
     zones->release(reinterpret_cast<storage::zone_handle_t>(entry->parts[3]));
+}
+
+void StorageStateSet::deallocate(Entry* entry) {
     allocator->deallocate(reinterpret_cast<uint32_t*>(entry), ENTRY_WORDS);
     --allocatedEntries;
 }

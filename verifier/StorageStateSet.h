@@ -28,7 +28,8 @@ public:
 protected:
     StorageStateSet(const StorageStateSet& prototype, int);
     Entry* pack(Probe& probe) override;
-    void freeEntry(Entry* entry) override;
+    void releaseParts(Entry* entry) override;
+    void deallocate(Entry* entry) override;
     int compare(Entry* entry, Probe& probe) override;
     bool includes(Entry* entry, Probe& probe) override;
 

@@ -1,0 +1,407 @@
+#include "verifier/ConvexHullStateSet.h"
+#include "verifier/SharedStateSet.h"
+#include "verifier/StorageStateSet.h"
+
+#include "verifier/keys.h"
+
+#include "StoreNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Kind { Copying, Compact, Shared, Hull };
+
+const char* kindName(Kind k) {
+    switch (k) {
+    case Kind::Copying: return "Copying";
+    case Kind::Compact: return "Compact";
+    case Kind::Shared: return "Shared";
+    default: return "Hull";
+    }
+}
+
+using Set = StateSet<void const*>;
+
+std::unique_ptr<Set> makeSet(Kind kind, System* system, bool reuseKeys = false) {
+    Set* set = kind == Kind::Shared ? createSharedStateSet()
+               : kind == Kind::Hull ? createConvexHullStateSet()
+                                    : createStorageStateSet();
+    bool reduce = kind != Kind::Copying;
+    set->setProperty(verifier::SYSTEM, system);
+    set->setProperty(verifier::REDUCE, &reduce);
+    set->setProperty(verifier::REUSE_KEYS, &reuseKeys);
+    set->init();
+    return std::unique_ptr<Set>(set);
+}
+
+// The packed state's measure is its first meta value, which takes no part
+// in the discrete part.
+int metaMeasure(const SymbolicState& s) { return s.metas[0]; }
+
+struct MeasureGuard {
+    explicit MeasureGuard(StateMeasure m) { setStateMeasure(m); }
+    ~MeasureGuard() { setStateMeasure(nullptr); }
+};
+
+class StateSetTest : public ::testing::TestWithParam<Kind> {
+protected:
+    StoreNetwork net{2, 3, 2, 1, 1};
+
+    SymbolicState* make(std::vector<std::pair<int, int>> box, int integer = 0, int meta = 0,
+                        std::vector<int> locations = {0, 0}) {
+        return net.state(locations, {integer}, net.box(box), {meta});
+    }
+    // Inserts and recycles the state; answers insert's answer.
+    int insert(Set& set, SymbolicState* s, bool lock = false, void const** out = nullptr,
+               bool mark = false) {
+        void const* key = nullptr;
+        int r = set.insert(s, lock, key, mark);
+        if (out != nullptr) *out = key;
+        SymbolicState::recycle(s);
+        return r;
+    }
+    // The zone, location vector and integer of the key's state.
+    dbm::fed_t zoneOf(Set& set, void const* key) {
+        SymbolicState* s = net.system->newState();
+        set.unpack(key, s);
+        dbm::fed_t z = s->zone;
+        SymbolicState::recycle(s);
+        return z;
+    }
+};
+
+const std::vector<std::pair<int, int>> small = {{1, 2}, {1, 2}};
+const std::vector<std::pair<int, int>> large = {{0, 3}, {0, 3}};
+const std::vector<std::pair<int, int>> aside = {{2, 4}, {0, 1}};
+
+TEST_P(StateSetTest, SecondStateAgainstFirstByZoneAndMeasure) {
+    if (GetParam() == Kind::Hull) GTEST_SKIP() << "the hull set ignores measures";
+    MeasureGuard guard(&metaMeasure);
+    struct Case {
+        std::vector<std::pair<int, int>> first, second;
+        int firstMeasure, secondMeasure;
+        int answer;
+        int64_t size;
+    };
+    const Case cases[] = {
+        {small, small, 5, 5, 0, 1}, // equal: covered
+        {small, small, 5, 7, 0, 1}, // equal, worse: covered
+        {small, small, 5, 3, 1, 1}, // equal, better: the old entry goes
+        {large, small, 5, 7, 0, 1}, // inside, worse: covered
+        {large, small, 5, 3, 1, 2}, // inside, better: both stay
+        {small, large, 5, 5, 1, 1}, // covers: the old entry goes
+        {small, large, 5, 7, 1, 2}, // covers, worse: both stay
+        {small, aside, 5, 5, 1, 2}, // incomparable
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Set> set = makeSet(GetParam(), net.system);
+        EXPECT_EQ(insert(*set, make(c.first, 0, c.firstMeasure)), 1);
+        EXPECT_EQ(insert(*set, make(c.second, 0, c.secondMeasure)), c.answer)
+            << c.firstMeasure << " then " << c.secondMeasure;
+        EXPECT_EQ(set->size(), c.size) << c.firstMeasure << " then " << c.secondMeasure;
+    }
+}
+
+TEST_P(StateSetTest, StatesOfOtherDiscretePartsNeverMeet) {
+    std::unique_ptr<Set> set = makeSet(GetParam(), net.system);
+    EXPECT_EQ(insert(*set, make(large, 0, 0, {0, 0})), 1);
+    EXPECT_EQ(insert(*set, make(small, 0, 0, {0, 1})), 1);
+    EXPECT_EQ(insert(*set, make(small, 1, 0, {0, 0})), 1);
+    // Meta values are no part of the discrete part.
+    EXPECT_EQ(insert(*set, make(small, 0, 9, {0, 0})), 0);
+    EXPECT_EQ(set->size(), 3);
+}
+
+TEST_P(StateSetTest, ACoveringStateTakesOverALockedKeyWhenKeysAreReused) {
+    if (GetParam() == Kind::Hull) GTEST_SKIP() << "the hull set merges instead";
+    for (bool reuse : {false, true}) {
+        std::unique_ptr<Set> set = makeSet(GetParam(), net.system, reuse);
+        void const* oldKey = nullptr;
+        ASSERT_EQ(insert(*set, make(small), true, &oldKey), 3);
+        void const* out = nullptr;
+        const int r = insert(*set, make(large), true, &out);
+        EXPECT_EQ(set->size(), 1);
+        if (reuse) {
+            // The old key's holder reaches the new state; no new key is given.
+            EXPECT_EQ(r, 1);
+            EXPECT_EQ(out, oldKey);
+            EXPECT_TRUE(set->isStored(oldKey));
+            EXPECT_EQ(zoneOf(*set, oldKey).exactRelation(net.box(large)), dbm::Equal);
+        } else {
+            EXPECT_EQ(r, 3);
+            EXPECT_NE(out, oldKey);
+            EXPECT_FALSE(set->isStored(oldKey));
+            set->unlock(out);
+        }
+        set->unlock(oldKey);
+        EXPECT_EQ(set->size(), 1);
+        EXPECT_EQ(insert(*set, make(small)), 0);
+    }
+}
+
+TEST_P(StateSetTest, RepeatedTakeoversKeepTheHoldersKey) {
+    // Each covering state takes over the same key: the holder's key is the
+    // one reported every time, and it leads to the latest state.
+    if (GetParam() == Kind::Hull) GTEST_SKIP() << "the hull set merges instead";
+    std::unique_ptr<Set> set = makeSet(GetParam(), net.system, true);
+    void const* key = nullptr;
+    ASSERT_EQ(insert(*set, make({{2, 2}, {2, 2}}), true, &key), 3);
+    for (int k = 1; k <= 2; ++k) {
+        void const* out = nullptr;
+        EXPECT_EQ(insert(*set, make({{2 - k, 2 + k}, {2 - k, 2 + k}}), true, &out), 1);
+        EXPECT_EQ(out, key);
+    }
+    EXPECT_TRUE(set->isStored(key));
+    EXPECT_EQ(zoneOf(*set, key).exactRelation(net.box({{0, 4}, {0, 4}})), dbm::Equal);
+    set->remove(key);
+    EXPECT_FALSE(set->isStored(key));
+    EXPECT_EQ(set->size(), 0);
+    set->unlock(key);
+    EXPECT_EQ(insert(*set, make({{2, 2}, {2, 2}})), 1);
+}
+
+TEST_P(StateSetTest, RemovedLockedEntryStaysForItsHolderUntilUnlocked) {
+    std::unique_ptr<Set> set = makeSet(GetParam(), net.system);
+    void const* key = nullptr;
+    ASSERT_EQ(insert(*set, make(small), true, &key), 3);
+    set->remove(key);
+    EXPECT_FALSE(set->isStored(key));
+    EXPECT_EQ(set->size(), 0);
+    set->unlock(key);
+    EXPECT_EQ(insert(*set, make(small)), 1);
+}
+
+TEST_P(StateSetTest, MarksSurviveRemoveUnmarkedAndPassToTheCoveringEntry) {
+    std::unique_ptr<Set> set = makeSet(GetParam(), net.system);
+    void const* locked = nullptr;
+    insert(*set, make(small, 0), false, nullptr, false);
+    insert(*set, make(small, 1), false, nullptr, true);      // marked
+    insert(*set, make(large, 1), false, nullptr, false);     // covers it: inherits the mark
+    insert(*set, make(large, 0), false, nullptr, false);     // unmarked, covers the first
+    insert(*set, make(small, 0), false, nullptr, true);      // covered: marks its coverer
+    insert(*set, make(small, 2), true, &locked, false);      // locked, unmarked
+    insert(*set, make(small, 3), false, nullptr, false);     // goes
+    ASSERT_EQ(set->size(), 4);
+    set->removeUnmarked();
+    EXPECT_EQ(set->size(), 3);
+    EXPECT_FALSE(set->isMarked(locked));
+    EXPECT_TRUE(set->isStored(locked));
+    for (int i : {0, 1}) EXPECT_EQ(insert(*set, make(large, i)), 0) << i;
+    EXPECT_EQ(insert(*set, make(small, 3)), 1);
+    set->unlock(locked);
+    set->removeUnmarked();
+    EXPECT_EQ(set->size(), 2);
+}
+
+TEST_P(StateSetTest, EnumeratorSurvivesRemovalOfTheEntryItHandedOut) {
+    std::unique_ptr<Set> set = makeSet(GetParam(), net.system);
+    for (int i = 0; i < 60; ++i) insert(*set, make(small, i - 30, 0, {i % 3, i % 2}));
+    ASSERT_EQ(set->size(), 60);
+    Ref<Enumerator<void const*>> entries = set->createEnumerator();
+    void const* key;
+    int walked = 0;
+    while (entries->next(key)) {
+        ++walked;
+        set->remove(key);
+    }
+    EXPECT_EQ(walked, 60);
+    EXPECT_EQ(set->size(), 0);
+}
+
+TEST_P(StateSetTest, UnpackGivesBackEveryPartOfTheState) {
+    std::unique_ptr<Set> set = makeSet(GetParam(), net.system);
+    SymbolicState* s = make({{1, 3}, {0, 2}}, -7, 42, {2, 1});
+    s->traceId = int64_t(5) << 32; // trace ids pass 2^31
+    s->stored = 0;
+    void const* key = nullptr;
+    ASSERT_EQ(set->insert(s, true, key, false), 3);
+    SymbolicState::recycle(s);
+    SymbolicState* t = net.system->newState();
+    set->unpack(key, t);
+    EXPECT_EQ(StoreNetwork::locationsOf(*t), (std::vector<int>{2, 1}));
+    EXPECT_EQ(t->integers[0], -7);
+    EXPECT_EQ(t->metas[0], 42);
+    EXPECT_EQ(t->traceId, int64_t(5) << 32);
+    EXPECT_EQ(t->stored, 0);
+    EXPECT_EQ(t->zone.size(), 1u);
+    EXPECT_EQ(t->zone.exactRelation(net.box({{1, 3}, {0, 2}})), dbm::Equal);
+    SymbolicState::recycle(t);
+    set->unlock(key);
+}
+
+TEST_P(StateSetTest, ContainsAsksForEveryZoneOfAState) {
+    if (GetParam() == Kind::Hull) GTEST_SKIP() << "the hull set widens first (own test)";
+    std::unique_ptr<Set> set = makeSet(GetParam(), net.system);
+    insert(*set, make(small));
+    dbm::fed_t two = net.box(small);
+    two.unionWith(net.box(aside));
+    SymbolicState* s = net.state({0, 0}, {0}, two);
+    EXPECT_FALSE(set->contains(s));
+    insert(*set, make(aside));
+    EXPECT_TRUE(set->contains(s));
+    SymbolicState::recycle(s);
+}
+
+TEST_P(StateSetTest, AStateWithoutZoneIsNeitherStoredNorMissing) {
+    std::unique_ptr<Set> set = makeSet(GetParam(), net.system);
+    SymbolicState* s = net.state({0, 0}, {0}, dbm::fed_t(net.dim()));
+    void const* key = nullptr;
+    EXPECT_EQ(set->insert(s, true, key, false), 0);
+    EXPECT_TRUE(set->contains(s));
+    EXPECT_EQ(set->size(), 0);
+    SymbolicState::recycle(s);
+}
+
+// Randomised against a list of what was inserted: 2 clocks, zones with
+// bounds and one diagonal in 0..4, doubled so that strict bounds show on
+// the integer grid.
+TEST_P(StateSetTest, AgreesWithTheListOfInsertedStatesOnTheGrid) {
+    const Kind kind = GetParam();
+    std::mt19937 random(1234);
+    auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    for (int round = 0; round < 6; ++round) {
+        std::unique_ptr<Set> set = makeSet(kind, net.system, round % 2 == 1);
+        struct Inserted {
+            int integer;
+            dbm::fed_t zone;
+        };
+        std::vector<Inserted> inserted;
+        std::vector<void const*> locked;
+        for (int n = 0; n < 60; ++n) {
+            dbm::fed_t z(net.dim());
+            z.setInit();
+            for (uint32_t k = 1; k <= 2; ++k) {
+                const int lo = pick(5), hi = lo + pick(5);
+                z.constrain(k, 0, dbm::makeRaw(2 * hi, pick(4) == 0 && hi > lo));
+                z.constrain(0, k, dbm::makeRaw(-2 * lo, pick(4) == 0 && hi > lo));
+            }
+            if (pick(2) == 0) z.constrain(1, 2, dbm::makeRaw(2 * (pick(7) - 3), pick(2) == 0));
+            if (z.isEmpty()) continue;
+            const int integer = pick(3);
+            SymbolicState* s = net.state({0, 0}, {integer}, z, {0});
+            void const* key = nullptr;
+            const bool lock = pick(3) == 0;
+            const int r = set->insert(s, lock, key, false);
+            if (r == 3) locked.push_back(key);
+            SymbolicState::recycle(s);
+            inserted.push_back({integer, z});
+        }
+        std::vector<Inserted> stored;
+        Ref<Enumerator<void const*>> entries = set->createEnumerator();
+        void const* key;
+        SymbolicState* t = net.system->newState();
+        while (entries->next(key)) {
+            set->unpack(key, t);
+            stored.push_back({t->integers[0], t->zone});
+        }
+        SymbolicState::recycle(t);
+        EXPECT_EQ(int64_t(stored.size()), set->size());
+
+        for (const Inserted& in : inserted) {
+            for (int32_t x = 0; x <= 10; ++x)
+                for (int32_t y = 0; y <= 10; ++y) {
+                    const int32_t point[] = {0, x, y};
+                    if (!in.zone.containsPoint(point, 3)) continue;
+                    bool found = false;
+                    for (const Inserted& st : stored)
+                        found = found || (st.integer == in.integer && st.zone.containsPoint(point, 3));
+                    ASSERT_TRUE(found) << kindName(kind) << " lost (" << x << ", " << y << ")";
+                }
+        }
+        if (kind != Kind::Hull) {
+            // Each entry is one inserted zone, and none includes another.
+            for (size_t a = 0; a < stored.size(); ++a) {
+                bool isInserted = false;
+                for (const Inserted& in : inserted)
+                    isInserted = isInserted || (in.integer == stored[a].integer &&
+                                                in.zone.exactRelation(stored[a].zone) == dbm::Equal);
+                EXPECT_TRUE(isInserted) << kindName(kind);
+                for (size_t b = 0; b < stored.size(); ++b) {
+                    if (a != b && stored[a].integer == stored[b].integer) {
+                        EXPECT_FALSE(stored[a].zone.isSubsetOf(stored[b].zone)) << kindName(kind);
+                    }
+                }
+            }
+        } else {
+            // One entry per discrete part.
+            for (size_t a = 0; a < stored.size(); ++a) {
+                for (size_t b = a + 1; b < stored.size(); ++b) {
+                    EXPECT_NE(stored[a].integer, stored[b].integer);
+                }
+            }
+        }
+        for (void const* k : locked) set->unlock(k);
+        set->removeUnmarked();
+        EXPECT_EQ(set->size(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StateSetTest,
+                         ::testing::Values(Kind::Copying, Kind::Compact, Kind::Shared, Kind::Hull),
+                         [](const ::testing::TestParamInfo<Kind>& info) { return kindName(info.param); });
+
+class ConvexHullStateSetTest : public StateSetTest {};
+
+TEST_F(ConvexHullStateSetTest, IncomparableZonesMergeIntoTheirHull) {
+    struct Case {
+        bool lockFirst, lockSecond;
+        bool unlockBetween;
+        int answer;
+    };
+    const Case cases[] = {
+        {false, false, false, 1}, // merged, no lock asked
+        {true, true, false, 1},   // merged into an entry still locked
+        {true, true, true, 3},    // merged into an unlocked entry: locked anew
+        {false, true, false, 3},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Set> set = makeSet(Kind::Hull, net.system);
+        void const* first = nullptr;
+        insert(*set, make(small), c.lockFirst, &first);
+        if (c.unlockBetween) set->unlock(first);
+        void const* second = nullptr;
+        EXPECT_EQ(insert(*set, make(aside), c.lockSecond, &second), c.answer);
+        EXPECT_EQ(set->size(), 1);
+        dbm::fed_t hull = net.box(small);
+        hull.convexUnion(net.box(aside));
+        EXPECT_EQ(zoneOf(*set, second).exactRelation(hull), dbm::Equal);
+        if (c.answer == 3 || (c.lockFirst && !c.unlockBetween)) set->unlock(second);
+    }
+}
+
+TEST_F(ConvexHullStateSetTest, ContainsWidensAnIncomparableStateToTheHull) {
+    std::unique_ptr<Set> set = makeSet(Kind::Hull, net.system);
+    insert(*set, make(small));
+    SymbolicState* s = make(aside);
+    EXPECT_FALSE(set->contains(s));
+    dbm::fed_t hull = net.box(small);
+    hull.convexUnion(net.box(aside));
+    EXPECT_EQ(s->zone.exactRelation(hull), dbm::Equal);
+    // The entry is left as it was.
+    Ref<Enumerator<void const*>> entries = set->createEnumerator();
+    void const* key = nullptr;
+    ASSERT_TRUE(entries->next(key));
+    EXPECT_EQ(zoneOf(*set, key).exactRelation(net.box(small)), dbm::Equal);
+    SymbolicState::recycle(s);
+}
+
+TEST_F(ConvexHullStateSetTest, AStateOfSeveralZonesIsJudgedByItsHull) {
+    std::unique_ptr<Set> set = makeSet(Kind::Hull, net.system);
+    insert(*set, make(small));
+    insert(*set, make(aside));
+    dbm::fed_t two = net.box(small);
+    two.unionWith(net.box(aside));
+    SymbolicState* s = net.state({0, 0}, {0}, two);
+    EXPECT_TRUE(set->contains(s));
+    EXPECT_EQ(s->zone.size(), 1u);
+    SymbolicState::recycle(s);
+}
+
+} // namespace
