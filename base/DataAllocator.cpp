@@ -80,6 +80,12 @@ void DataAllocator::push(uint32_t* block, size_t n) {
 uint32_t* DataAllocator::allocate(size_t n) {
     if (n == 0) return nullptr;
     n = blockWords(n);
+    uint32_t* block = take(n);
+    usedWords += n;
+    return block;
+}
+
+uint32_t* DataAllocator::take(size_t n) {
     if (n < freeListCount && freeLists[n] != nullptr) {
         FreeBlock* b = freeLists[n];
         freeLists[n] = b->next;
@@ -137,6 +143,7 @@ void DataAllocator::deallocate(uint32_t* block, size_t n) {
     if (n == 0) return;
     assert(block != nullptr);
     n = blockWords(n);
+    usedWords -= n;
     if (n > POOL_WORDS) {
         releaseOversized(block, n);
     } else if (block + n == next) {
@@ -155,6 +162,7 @@ void DataAllocator::reset() {
         older = p;
     }
     pools->previous = nullptr;
+    usedWords = 0;
     next = pools->space();
     end = next + POOL_WORDS;
     for (uint32_t i = 0; i < freeListCount; ++i) freeLists[i] = nullptr;

@@ -44,6 +44,8 @@ public:
 
     uint32_t getFreeListCount() const { return freeListCount; }
     size_t getPoolCount() const;
+    /// Words in blocks handed out and not given back (for measurements).
+    size_t getUsedWords() const { return usedWords; }
 
 private:
     struct FreeBlock {
@@ -57,6 +59,8 @@ private:
     };
 
     static Pool* newPool(size_t words, Pool* previous);
+    /// A block of n (rounded) words.
+    uint32_t* take(size_t n);
     void push(uint32_t* block, size_t n);
     void growFreeLists(size_t n);
     uint32_t* allocateOversized(size_t n);
@@ -67,6 +71,7 @@ private:
     Pool* pools;            // newest pool first
     uint32_t* next;         // bump pointer in the newest pool
     uint32_t* end;          // end of the newest pool's space
+    size_t usedWords = 0;   // in blocks handed out
 };
 
 /// Callback pair placing encoded matrices in a pool; context is the

@@ -52,7 +52,15 @@ public:
     Enumerator<void const*>* createEnumerator() override;
     int64_t size() const override { return count; }
 
-    /// Bucket array size in bytes (for measurements).
+    /// Bytes the set holds, by kind (for measurements).
+    struct Footprint {
+        size_t entries;  // entry blocks in use
+        size_t buckets;  // the set's bucket array
+        size_t parts;    // pool blocks of the packed parts in use
+        size_t tables;   // bucket arrays of the storages or key tables
+        size_t reserved; // pool memory taken from the heap
+    };
+    virtual Footprint footprint() const = 0;
     size_t bucketBytes() const { return size_t(table.bucketCount) * sizeof(void*); }
 
     class SetEnumerator;

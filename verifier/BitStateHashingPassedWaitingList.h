@@ -38,6 +38,7 @@ public:
     void destroy() override {}
 
     const BitStateArray& getBits() const { return bits; }
+    const StateSet<void const*>& getSet() const { return *set; }
 
 private:
     bool putOne(Successor* pair);

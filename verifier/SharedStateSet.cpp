@@ -46,6 +46,7 @@ AbstractStateSet::Entry* SharedStateSet::pack(Probe& probe) {
     const uint32_t encodedWords = dbm::encodedSize(encoded);
 
     Entry* e = reinterpret_cast<Entry*>(allocator->allocate(ENTRY_WORDS));
+    ++allocatedEntries;
     e->flags = s.stored != 0 ? STATE_STORED_FLAG : 0;
     e->measure = probe.measure;
     e->traceId = s.traceId;
@@ -60,7 +61,7 @@ AbstractStateSet::Entry* SharedStateSet::pack(Probe& probe) {
         e->parts[2] = reinterpret_cast<uintptr_t>(metas.intern(
             metaValues, uint32_t(metaCount), base::hashWords(metaValues, size_t(metaCount), 0)));
     } catch (...) {
-        allocator->deallocate(reinterpret_cast<uint32_t*>(e), ENTRY_WORDS);
+        deallocate(e);
         throw;
     }
     return e;
@@ -72,6 +73,17 @@ void SharedStateSet::releaseParts(Entry*) {
 
 void SharedStateSet::deallocate(Entry* entry) {
     allocator->deallocate(reinterpret_cast<uint32_t*>(entry), ENTRY_WORDS);
+    --allocatedEntries;
+}
+
+AbstractStateSet::Footprint SharedStateSet::footprint() const {
+    Footprint f;
+    f.entries = size_t(allocatedEntries) * sizeof(Entry);
+    f.buckets = bucketBytes();
+    f.parts = allocator->getUsedWords() * sizeof(uint32_t) - f.entries;
+    f.tables = locations.bucketBytes() + zones.bucketBytes() + metas.bucketBytes() + integers.bucketBytes();
+    f.reserved = allocator->getPoolCount() * base::DataAllocator::POOL_WORDS * sizeof(uint32_t);
+    return f;
 }
 
 bool SharedStateSet::sameDiscrete(const Entry* entry, const Probe& probe) const {

@@ -23,6 +23,7 @@ public:
     void setProperty(const char* key, void* value) override;
     void unpack(void const* key, SymbolicState* state) override;
     StateSet* clone() override;
+    Footprint footprint() const override;
 
     /// Vectors interned per table: locations, zones, metas, integers.
     int64_t internedCount(int table) const;
@@ -49,6 +50,7 @@ private:
     KeyTable zones;
     KeyTable metas;
     KeyTable integers;
+    int64_t allocatedEntries = 0;
 };
 
 StateSet<void const*>* createSharedStateSet();

@@ -2,6 +2,8 @@
 
 #include "base/SmallBuffer.h"
 #include "base/hash.h"
+#include "storage/AbstractZoneStorage.h"
+#include "storage/CopyIntStorage.h"
 #include "runtime/SymbolicState.h"
 #include "runtime/System.h"
 #include "verifier/keys.h"
@@ -130,6 +132,18 @@ void StorageStateSet::unpack(void const* key, SymbolicState* state) {
 
 AbstractStateSet::StateSet* StorageStateSet::clone() {
     return new StorageStateSet(*this, 0);
+}
+
+AbstractStateSet::Footprint StorageStateSet::footprint() const {
+    Footprint f{size_t(allocatedEntries) * sizeof(Entry), bucketBytes(), 0, 0, 0};
+    if (allocator == nullptr) return f;
+    f.parts = allocator->getUsedWords() * sizeof(uint32_t) - f.entries;
+    if (auto* d = dynamic_cast<const storage::CopyIntStorage*>(discrete.get()))
+        f.tables += (size_t(d->bucketMask()) + 1) * sizeof(void*);
+    if (auto* z = dynamic_cast<const storage::AbstractZoneStorage*>(zones.get()))
+        f.tables += (size_t(z->bucketMask()) + 1) * sizeof(void*);
+    f.reserved = allocator->getPoolCount() * base::DataAllocator::POOL_WORDS * sizeof(uint32_t);
+    return f;
 }
 
 StateSet<void const*>* createStorageStateSet() {

@@ -24,6 +24,7 @@ public:
 
     void unpack(void const* key, SymbolicState* state) override;
     StateSet* clone() override;
+    Footprint footprint() const override;
 
 protected:
     StorageStateSet(const StorageStateSet& prototype, int);

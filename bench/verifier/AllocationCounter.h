@@ -1,11 +1,19 @@
 #ifndef TEMPEX_BENCH_VERIFIER_ALLOCATIONCOUNTER_H
 #define TEMPEX_BENCH_VERIFIER_ALLOCATIONCOUNTER_H
 
-#include <cstddef>
+// Counts the heap blocks of the verifier benchmarks at the C library's
+// malloc, under every operator new (AllocationCounter.cpp).
 
-/// Number of calls of malloc so far in the benchmark executable: every heap
-/// allocation, operator new (which passes on to malloc) and the small
-/// buffers' alike.
-std::size_t allocationCount();
+#include <cstddef>
+#include <cstdint>
+
+namespace allocation {
+
+/// Calls of malloc, calloc and realloc so far.
+uint64_t count();
+/// Bytes held by heap blocks now.
+int64_t liveBytes();
+
+} // namespace allocation
 
 #endif

@@ -46,12 +46,12 @@ void BM_DeadlockEvaluate(benchmark::State& state) {
         *work = *s;
         deadlock->evaluate(work);
     }
-    size_t before = allocationCount();
+    size_t before = allocation::count();
     for (auto _ : state) {
         *work = *s;
         benchmark::DoNotOptimize(deadlock->evaluate(work));
     }
-    state.counters["allocs/eval"] = double(allocationCount() - before) / double(state.iterations());
+    state.counters["allocs/eval"] = double(allocation::count() - before) / double(state.iterations());
     SymbolicState::recycle(work);
     SymbolicState::recycle(s);
 }
@@ -64,12 +64,12 @@ void BM_TracePushPop(benchmark::State& state) {
     while (store->size() < MemoryTraceStore::chunkSize) store->push(ConstEdgeArray::empty(), store->size() - 1);
     store->push(ConstEdgeArray::empty(), 0);
     store->pop();
-    size_t before = allocationCount();
+    size_t before = allocation::count();
     for (auto _ : state) {
         benchmark::DoNotOptimize(store->push(ConstEdgeArray::empty(), 1));
         store->pop();
     }
-    state.counters["allocs/op"] = double(allocationCount() - before) / double(state.iterations());
+    state.counters["allocs/op"] = double(allocation::count() - before) / double(state.iterations());
 }
 BENCHMARK(BM_TracePushPop);
 
@@ -109,9 +109,9 @@ void BM_PriorityTimed(benchmark::State& state) {
         filter.tryPut(&closing);
     };
     for (int k = 0; k < 100; ++k) once();
-    size_t before = allocationCount();
+    size_t before = allocation::count();
     for (auto _ : state) once();
-    state.counters["allocs/state"] = double(allocationCount() - before) / double(state.iterations());
+    state.counters["allocs/state"] = double(allocation::count() - before) / double(state.iterations());
     SymbolicState::recycle(s);
 }
 BENCHMARK(BM_PriorityTimed)->Arg(4)->Arg(16);

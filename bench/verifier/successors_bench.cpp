@@ -195,7 +195,7 @@ void BM_FischerSuccessors(benchmark::State &state) {
     for (size_t w = 0; w < states.size(); ++w) // warm-up: pools and interned arrays
         expandOne();
     sink.count = 0;
-    const std::size_t allocationsBefore = allocationCount();
+    const std::size_t allocationsBefore = allocation::count();
     for (auto _ : state)
         expandOne();
     const double successors = double(sink.count);
@@ -203,7 +203,7 @@ void BM_FischerSuccessors(benchmark::State &state) {
     state.counters["ns_per_successor"] =
         benchmark::Counter(successors, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_successor"] =
-        double(allocationCount() - allocationsBefore) / successors;
+        double(allocation::count() - allocationsBefore) / successors;
     for (SymbolicState *s : states)
         SymbolicState::recycle(s);
 }
