@@ -6,6 +6,7 @@
 #include "model/expression.h"
 #include "model/statement.h"
 #include "runtime/Expression.h"
+#include "runtime/ExpressionAnalyser.h"
 #include "runtime/ScalarsetInfoBuilder.h"
 #include "runtime/System.h"
 
@@ -150,7 +151,14 @@ public:
 
     ScalarsetInfoBuilder* getScalarsetInfo() { return &scalarsetInfo; }
     bool hasScalarsets() const { return !scalarsetInfo.isEmpty(); }
-    void setLayout(Symbol* node) { layout = node; }
+    /// Moves the scope in which identifiers are looked up, for the code
+    /// generators and the analyser alike.
+    void setLayout(Symbol* node) {
+        layout = node;
+        if (analyser.get() != nullptr) analyser->setLayout(node);
+    }
+    /// Ranges, targets and read and write sets; null before compile.
+    ExpressionAnalyser* getAnalyser() const { return analyser.get(); }
     Symbol* getLayout() const { return layout; }
     Variable* getVariable(int index) const;
     KELM::TimedAutomataSystem* getSystem() const { return parsedSystem; }
@@ -163,6 +171,7 @@ private:
     Ref<System> system;
     Ref<VariableTable> variables;
     Ref<Program> program;
+    Ref<ExpressionAnalyser> analyser;
     Symbol* layout;
     std::vector<int> values;
     std::size_t nextValue;

@@ -38,6 +38,7 @@ Ref<System> Compiler::compile() {
     try {
         variables = new VariableTable();
         program = new Program(variables);
+        analyser = new ExpressionAnalyser(this);
         root = new Symbol();
         setLayout(root);
         root->addFrame(parsedSystem->getGlobals().frame);

@@ -29,13 +29,15 @@ int negated(int v) {
 // one back, also when the body's code throws.
 class LayoutScope {
 public:
-    LayoutScope(Symbol*& layout, Symbol* node) : layout(layout), saved(layout) { layout = node; }
-    ~LayoutScope() { layout = saved; }
+    LayoutScope(Compiler* compiler, Symbol* node) : compiler(compiler), saved(compiler->getLayout()) {
+        compiler->setLayout(node);
+    }
+    ~LayoutScope() { compiler->setLayout(saved); }
     LayoutScope(const LayoutScope&) = delete;
     LayoutScope& operator=(const LayoutScope&) = delete;
 
 private:
-    Symbol*& layout;
+    Compiler* compiler;
     Symbol* saved;
 };
 
@@ -247,7 +249,7 @@ void Compiler::compileFunction(Symbol* f) {
         }
     }
     {
-        LayoutScope scope(layout, f);
+        LayoutScope scope(this, f);
         static_cast<KELM::FunctionRecord*>(f->declaration)->body->accept(this);
     }
     if (result->type.is(KELM::VOID)) {

@@ -190,4 +190,33 @@ TEST_F(CompilerDepthTest, FunctionBodies) {
     EXPECT_EQ(1, value("v"));
 }
 
+TEST_F(CompilerDepthTest, RangesTargetsReadsAndWrites) {
+    ExpressionAnalyser* analyser = compiler->getAnalyser();
+    const expression_t a = identifier("a");
+    const type_t element = global("a").getType().getSub();
+    expression_t indexes = expression_t::createConstant(0);
+    expression_t assignments = one();
+    for (int i = 1; i < depth; ++i) {
+        indexes = expression_t::createBinary(KELM::ARRAY, a, indexes, position_t(), element);
+        assignments = expression_t::createBinary(KELM::ASSIGNMENT, identifier("v"), assignments,
+                                                 position_t(), global("v").getType());
+    }
+    const uint32_t a0 = static_cast<uint32_t>(node("a")->getOffset());
+    const uint32_t v = static_cast<uint32_t>(node("v")->getOffset());
+    KELM::range_t range;
+    report("range of a chain", onEightMegabytes([&] { range = analyser->getRange(leftChain()); }));
+    EXPECT_EQ(depth, range.lower);
+    report("range of a nesting", onEightMegabytes([&] { range = analyser->getRange(rightNesting()); }));
+    EXPECT_EQ(depth, range.upper);
+    ExpressionAnalyser::Targets targets;
+    report("targets of a[a[...]]", onEightMegabytes([&] { analyser->collectPossibleIndex(indexes, targets); }));
+    EXPECT_EQ(2u, targets.size());
+    ExpressionAnalyser::Slots reads;
+    report("reads of a[a[...]]", onEightMegabytes([&] { analyser->collectReads(indexes, reads); }));
+    EXPECT_EQ((ExpressionAnalyser::Slots{a0, a0 + 1}), reads);
+    ExpressionAnalyser::Slots writes;
+    report("writes of v = v = ...", onEightMegabytes([&] { analyser->collectWrites(assignments, writes); }));
+    EXPECT_EQ(ExpressionAnalyser::Slots{v}, writes);
+}
+
 } // namespace
