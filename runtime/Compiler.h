@@ -147,6 +147,16 @@ public:
     /// runtime variables named prefix + the node's name.
     void allocateVariables(const std::string& prefix, Symbol* node);
 
+    // --- Clock assignments ---------------------------------------------------
+
+    /// Whether some edge update of some process may give a clock a value
+    /// above 0.
+    bool hasClockAssignments();
+    /// Whether e contains a clock assignment "=" whose value may be above 0,
+    /// or calls a function that assigns a clock anything but a constant
+    /// at most 0 (looked up through the functions it calls in turn).
+    bool assignsClock(const KELM::expression_t& e);
+
     // --- Access --------------------------------------------------------------
 
     ScalarsetInfoBuilder* getScalarsetInfo() { return &scalarsetInfo; }
