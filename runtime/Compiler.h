@@ -11,7 +11,9 @@
 #include "runtime/System.h"
 
 #include <cstddef>
+#include <list>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,6 +158,30 @@ public:
     /// or calls a function that assigns a clock anything but a constant
     /// at most 0 (looked up through the functions it calls in turn).
     bool assignsClock(const KELM::expression_t& e);
+
+    // --- Runtime expressions -------------------------------------------------
+
+    /// The runtime expression of a guard, invariant, synchronisation,
+    /// measure or formula part: the shared Constant of a constant, the
+    /// Variable an identifier denotes, -c or +c for a receive or send on
+    /// channel c; byte code otherwise, and always in compile-only mode,
+    /// where a dump line is written.
+    Ref<Expression> compileExpression(const KELM::expression_t& e);
+    /// The byte code of an update (a variable it finally denotes is not
+    /// loaded); in compile-only mode a dump line is written.
+    Ref<Expression> compileUpdate(const KELM::expression_t& e);
+    /// A comparison of clocks as clock constraints, with the clocks each
+    /// side may name and the range of the bound. CompileError
+    /// "$Out_of_range_clock_constraint" at the comparison's span when the
+    /// bound may leave the zone's range.
+    Ref<Expression> compileClockConstraint(const KELM::expression_t& e);
+    /// The conjuncts of a guard that constrain clocks, in their order; empty
+    /// when there is none.
+    KELM::expression_t clockPart(const KELM::expression_t& g);
+    /// Appends (guard or null, measure) to the system's progress measures.
+    void compileProgressMeasures(const std::list<KELM::ProgressRecord>& records);
+    /// The clock numbers of the clock variables among the targets.
+    void collectClocks(const ExpressionAnalyser::Targets& targets, std::set<int>& out);
 
     // --- Access --------------------------------------------------------------
 

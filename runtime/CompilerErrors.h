@@ -28,6 +28,8 @@ constexpr const char* clockNotAllowed = "$Clock_type_not_allowed,_please_use_a_r
 constexpr const char* channelNotAllowed = "$Channel_type_not_allowed,_please_use_a_reference";
 constexpr const char* upperBelowLower = "$Upper_bound_must_be_larger_than_lower_bound";
 constexpr const char* initialOutOfRange = "$Initial_value_out_of_range";
+constexpr const char* outOfRangeClockConstraint = "$Out_of_range_clock_constraint";
+constexpr const char* cannotNormaliseKind = "Cannot normalise constraint of this kind";
 } // namespace compilerMessages
 
 #endif

@@ -219,4 +219,50 @@ TEST_F(CompilerDepthTest, RangesTargetsReadsAndWrites) {
     EXPECT_EQ(ExpressionAnalyser::Slots{v}, writes);
 }
 
+TEST_F(CompilerDepthTest, RuntimeExpressions) {
+    const type_t guardType = type_t::createPrimitive(KELM::GUARD);
+    const expression_t b = expression_t::createBinary(KELM::LT, identifier("v"), one(), position_t(),
+                                                      type_t::createPrimitive(KELM::BOOL));
+    const expression_t test = expression_t::createBinary(KELM::LT, identifier("x"), one(),
+                                                         position_t(), guardType);
+    // Every other conjunct constrains the clock.
+    expression_t left = test;
+    expression_t right = test;
+    expression_t terms = identifier("x");
+    for (int i = 1; i < depth; ++i) {
+        const expression_t conjunct = i % 2 == 0 ? test : b;
+        left = expression_t::createBinary(KELM::BOOL_AND, left, conjunct, position_t(), guardType);
+        right = expression_t::createBinary(KELM::BOOL_AND, conjunct, right, position_t(), guardType);
+        terms = expression_t::createBinary(KELM::PLUS, terms, one(), position_t(),
+                                           global("x").getType());
+    }
+    auto conjuncts = [](expression_t e, uint32_t side) {
+        int n = 1;
+        for (; e.getKind() == KELM::BOOL_AND; e = e[side]) ++n;
+        return n;
+    };
+    expression_t part;
+    report("clock part of a chain", onEightMegabytes([&] { part = compiler->clockPart(left); }));
+    EXPECT_EQ(depth / 2, conjuncts(part, 0));
+    report("clock part of a nesting", onEightMegabytes([&] { part = compiler->clockPart(right); }));
+    EXPECT_EQ(depth / 2, conjuncts(part, 1));
+    const expression_t deepGuard = expression_t::createBinary(
+        KELM::LT, terms, expression_t::createConstant(5000), position_t(), guardType);
+    Ref<Expression> constraint;
+    report("clock constraint", onEightMegabytes([&] { constraint = compiler->compileClockConstraint(deepGuard); }));
+    EXPECT_EQ(1, constraint->evaluate(&state));
+    // The dump line of compile-only mode takes the range analysis' paths.
+    Compiler::setCompileOnly(true);
+    Ref<Expression> chain;
+    try {
+        report("dumped expression", onEightMegabytes([&] { chain = compiler->compileExpression(leftChain()); }));
+    } catch (...) {
+        Compiler::setCompileOnly(false);
+        throw;
+    }
+    Compiler::setCompileOnly(false);
+    Compiler::expressionsDump.str(std::string());
+    EXPECT_EQ(depth, chain->evaluate(&state));
+}
+
 } // namespace
