@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <utility>
 
-
 /// The store at the centre of a reachability search: a sink of successor
 /// pairs that keeps each state unless a stored one covers it, queues it and
 /// passes it on downstream; and a source of the waiting states, one out at a
@@ -33,6 +32,9 @@ public:
     virtual void reset() = 0;
     virtual int64_t storedCount() const { return 0; }
 };
+
+/// The value of PWLISTFACTORY: makes a new, empty passed/waiting list.
+using PassedWaitingListFactory = PassedWaitingList* (*)();
 
 /// A list whose parts (its state set and order) receive every init, finish
 /// and key, and die with it.
