@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds (optimised) and runs the server on standard input.
+# Sets up, builds (optimised) and runs the server on standard input and
+# output. The set-up and the build report on standard error, so that the
+# first bytes on standard output are the server's greeting.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" >&2
 cmake -S "$root" -B "$root/build/server" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTEMPEX_TESTS=OFF >/dev/null
-cmake --build "$root/build/server"
-server="$root/build/server/server/tempex-server"
-if [ ! -x "$server" ]; then
-  echo "The server is not built yet: the libraries are built, the server front end is not written." >&2
-  exit 0
-fi
-exec "$server"
+cmake --build "$root/build/server" --target tempex-server >&2
+exec "$root/build/server/server/tempex-server"

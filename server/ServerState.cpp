@@ -1,0 +1,7 @@
+#include "server/ServerState.h"
+
+ServerOptions serverOptions;
+
+void dropModelChecker() {}
+
+void releaseModelCheckerAtExit() { dropModelChecker(); }
