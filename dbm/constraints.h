@@ -47,7 +47,10 @@ inline constexpr bool isFinite(raw_t r) { return r <= rawMaxFinite; }
 
 /// Bound of the path of two finite bounds: a + b - ((a | b) & 1), non-strict
 /// only when both are. Computed with wrap-around so that it is defined; the
-/// result must stay within the encoding (asserted in debug builds).
+/// result must stay within the encoding (asserted in debug builds). The model
+/// compiler guarantees it for compiled models: it refuses a model once the
+/// clocks' largest constants sum to 2^29 (Compiler::noteClockMagnitude), which
+/// bounds every finite bound of a closed zone.
 inline raw_t rawSum(raw_t a, raw_t b) {
     assert(isFinite(a) && isFinite(b));
     assert(rawInRange(int64_t(a) + b - ((a | b) & 1)));

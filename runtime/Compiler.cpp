@@ -26,7 +26,8 @@ std::vector<int> Compiler::initialLocationsDump;
 std::map<int, Ref<Expression>> Compiler::constantCache;
 
 Compiler::Compiler(KELM::TimedAutomataSystem* system)
-    : parsedSystem(system), layout(nullptr), nextValue(0), withoutSpan(false) {
+    : parsedSystem(system), layout(nullptr), nextValue(0), clockMagnitudeSum(0),
+      withoutSpan(false) {
     scalarsetInfo.init(this);
 }
 

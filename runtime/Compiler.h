@@ -11,6 +11,7 @@
 #include "runtime/System.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <set>
@@ -183,6 +184,20 @@ public:
     /// The clock numbers of the clock variables among the targets.
     void collectClocks(const ExpressionAnalyser::Targets& targets, std::set<int>& out);
 
+    // --- Clock magnitudes ----------------------------------------------------
+
+    /// Counts a constant of magnitude compared with or assigned to each
+    /// clock of the sets. The zone adds two closed bounds in its 32-bit
+    /// encoding; a finite closed bound is a simple path, so the sum of the
+    /// clocks' largest magnitudes bounds every one. CompileError
+    /// "$Out_of_range_clock_constraint" at span, counting nothing, when that
+    /// sum would reach 2^29.
+    void noteClockMagnitude(const std::set<int>& first, const std::set<int>& second,
+                            int64_t magnitude, KELM::position_t span);
+    /// noteClockMagnitude of every clock assignment of an update, in called
+    /// functions too.
+    void noteClockAssignments(const KELM::expression_t& update);
+
     // --- Access --------------------------------------------------------------
 
     ScalarsetInfoBuilder* getScalarsetInfo() { return &scalarsetInfo; }
@@ -223,6 +238,11 @@ private:
     /// Jumps of the quantifiers being unrolled that wait for their target,
     /// used as a stack as well.
     std::vector<unsigned> pendingJumps;
+    /// Per clock number the largest magnitude counted, and their sum.
+    std::vector<int64_t> clockMagnitudes;
+    int64_t clockMagnitudeSum;
+    /// Function nodes whose clock assignments are counted.
+    std::set<Symbol*> countedFunctions;
     /// Set while a clock comparison is compiled: its code carries no span.
     bool withoutSpan;
 

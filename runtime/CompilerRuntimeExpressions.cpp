@@ -18,7 +18,9 @@
 #include "runtime/Variable.h"
 #include "runtime/VariableTable.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <utility>
 
@@ -123,6 +125,7 @@ Ref<Expression> Compiler::compileExpression(const expression_t& e) {
 }
 
 Ref<Expression> Compiler::compileUpdate(const expression_t& e) {
+    noteClockAssignments(e);
     const unsigned entry = program->label();
     compileCode(e);
     program->emit(e.getPosition(), Program::HALT);
@@ -191,6 +194,9 @@ Ref<Expression> Compiler::compileClockConstraint(const expression_t& e) {
     default:
         throwBug(M::cannotNormaliseKind);
     }
+    noteClockMagnitude(clocksI, clocksJ,
+                       std::max(std::llabs(int64_t(low)), std::llabs(int64_t(high))),
+                       e.getPosition());
     // The bound checks above keep -high and -low inside 32 bits.
     auto minusBound = [&] { return Ref<Expression>(new Product(new Constant(-1), bound)); };
     switch (kind) {

@@ -284,6 +284,9 @@ range_t ExpressionAnalyser::rangeOfOperator(const range_t& left, kind_t op, cons
 range_t ExpressionAnalyser::getDeclaredRange(const expression_t& e) {
     Symbol* n = resolveLvalue(e);
     if (n == nullptr) return getRange(e.getType());
+    // Function parameters and iteration variables have no argument at
+    // hand and live in static storage: their declared type bounds them.
+    if (n->parameter && n->initialiser.empty()) return getRange(n->type);
     if (n->parameter) {
         if (n->ref) {
             Symbol* m = resolveLvalue(n->initialiser);
@@ -332,8 +335,10 @@ Symbol* ExpressionAnalyser::resolveLvalue(const expression_t& e) {
     }
 }
 
+// Only a process parameter has its argument at hand; the reference
+// parameters of functions are bound per call.
 void ExpressionAnalyser::addTargetsOfReference(Symbol* n, Targets& out) {
-    if (!n->parameter) throwReferenceNotImplemented();
+    if (!n->parameter || n->initialiser.empty()) throwReferenceNotImplemented();
     collectPossibleIndex(n->initialiser, out);
 }
 

@@ -174,6 +174,31 @@ TEST_F(ExpressionAnalyserTest, RangesOfExpressions) {
     }
 }
 
+TEST_F(ExpressionAnalyserTest, ParametersAndIterationVariablesOfFunctionBodies) {
+    load("int[1,6] v; int g(int[2,5] p, const int[0,3] c, int[1,6] &r) {"
+         " for (j : int[1,4]) { p = j; } return p + c + r; }");
+    KELM::BlockStatement* body = static_cast<KELM::FunctionRecord*>(global("g").getData())->body;
+    auto* loop = dynamic_cast<KELM::IterationStatement*>(body->statements.at(0));
+    ASSERT_NE(nullptr, loop);
+    compiler->setLayout(node("g"));
+    const struct {
+        KELM::symbol_t symbol;
+        int32_t lower;
+        int32_t upper;
+    } cases[] = {{body->frame[0], 2, 5}, {body->frame[1], 0, 3}, {body->frame[2], 1, 6},
+                 {loop->variable, 1, 4}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(text(range_t(c.lower, c.upper)),
+                  text(analyser()->getRange(KELM::expression_t::createIdentifier(c.symbol))))
+            << c.symbol.getName();
+    }
+    // A reference parameter is bound per call: its targets are unknown.
+    ExpressionAnalyser::Targets targets;
+    EXPECT_THROW(analyser()->collectPossibleIndex(KELM::expression_t::createIdentifier(body->frame[2]),
+                                                  targets),
+                 Bug);
+}
+
 TEST_F(ExpressionAnalyserTest, ExpressionsWithoutRangeAreRefused) {
     load("clock x; int a[3];");
     const struct {
