@@ -23,6 +23,9 @@ public:
     virtual void add(SymbolicState* state) = 0;
 };
 
+/// The value of PASSEDLISTFACTORY: makes a new, empty passed list.
+using PassedListFactory = PassedList* (*)();
+
 /// Exact list over a new StorageStateSet.
 PassedList* createStoragePassedList();
 /// Exact list over a new ConvexHullStateSet.

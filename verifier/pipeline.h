@@ -122,6 +122,8 @@ protected:
 template <typename T> class While : public Filter<T, T> {
 public:
     void connect(Sink<T> *sink) override { sinks.push_back(sink); }
+    /// Forgets every connected sink, so that wiring can be done again.
+    void disconnectAll() { sinks.clear(); }
 
     /// True when every sink accepted the item (also when there is none).
     bool tryPut(T *item) override {

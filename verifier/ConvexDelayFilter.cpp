@@ -1,0 +1,32 @@
+#include "verifier/ConvexDelayFilter.h"
+
+#include "runtime/SymbolicState.h"
+#include "verifier/keys.h"
+
+void ConvexDelayFilter::setProperty(const char* key, void* value) {
+    if (key == verifier::EXPRESSION) formula = static_cast<Expression*>(value);
+}
+
+bool ConvexDelayFilter::tryPut(SuccessorPair* pair) {
+    SymbolicState* state = pair->first;
+    try {
+        if (!formula->evaluate(state)) {
+            SymbolicState::recycle(state);
+            return false;
+        }
+        if (!state->hasUrgentOrCommittedLocation() && !state->hasEnabledUrgentSync()) {
+            state->delay();
+            // The zone keeps the points where the formula still holds; the
+            // answer is true, as the undelayed points satisfy it.
+            formula->evaluate(state);
+        }
+        if (!state->satisfiesInvariants()) {
+            SymbolicState::recycle(state);
+            return false;
+        }
+    } catch (...) {
+        SymbolicState::recycle(state);
+        throw;
+    }
+    return downstream->tryPut(pair);
+}
