@@ -30,6 +30,8 @@ protected:
         shape.processes[0].locations.resize(2);
         shape.processes[0].edges = {live::edge(0, 1), live::edge(1, 1)};
         system = build(shape);
+        // The list takes its shape from the tables at construction.
+        passed = createStoragePassedList();
         passed->setProperty(verifier::SYSTEM, system.get());
         passed->init();
         stack.setProperty(verifier::SYSTEM, system.get());
@@ -56,7 +58,7 @@ protected:
     }
 
     Ref<System> system;
-    PassedList* passed = createStoragePassedList();
+    PassedList* passed = nullptr;
     DFSStack stack;
     Reports sink;
 };

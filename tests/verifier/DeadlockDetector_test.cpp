@@ -40,7 +40,12 @@ template <typename Detector> bool reports(Detector& detector, System& system, bo
     s->satisfiesInvariants();
     s->traceId = 7;
     SuccessorPair pair(s, ConstEdgeArray::empty());
-    EXPECT_TRUE(detector.tryPut(&pair));
+    try {
+        EXPECT_TRUE(detector.tryPut(&pair));
+    } catch (...) {
+        SymbolicState::recycle(s);
+        throw;
+    }
     SymbolicState::recycle(s);
     if (!sink.reports.empty()) {
         EXPECT_EQ(sink.reports[0], LivenessReport(7, 7));
