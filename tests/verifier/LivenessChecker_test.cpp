@@ -77,6 +77,19 @@ TEST(LivenessCheckerTest, ASelfLoopIsReportedAsTheStackedStateAndItsSuccessor) {
     EXPECT_EQ(run.store->createTrace(0, 1)->length(), 1);
 }
 
+TEST(LivenessCheckerTest, TheTransitionOfferedLastIsExploredFirst) {
+    // L0 (x <= 1) leads to L1 or L2, both deadlocked (x <= 5, no way out).
+    LocationShape brief{false, false, {{1, 0, 1}}};
+    LocationShape stops{false, false, {{1, 0, 5}}};
+    LivenessRun run(build(oneProcess({brief, stops, stops}, {live::edge(0, 1), live::edge(0, 2)})));
+    ASSERT_TRUE(run.check(live::truth().get()));
+    ASSERT_EQ(run.sink.reports.size(), 1u);
+    EXPECT_EQ(run.sink.reports[0], LivenessReport(1, 1));
+    Ref<Trace> trace = run.store->createTrace(1);
+    ASSERT_EQ(trace->length(), 1);
+    EXPECT_EQ(trace->current()[0]->getTarget()->getLocalIndex(), 2);
+}
+
 TEST(LivenessCheckerTest, AnErrorDeepInTheSearchGivesEveryStateBack) {
     // L0 -> L1 -> L2 -> L3 -> L0; the guard out of L3 divides by zero.
     LocationShape bounded{false, false, {{1, 0, 2}}};
