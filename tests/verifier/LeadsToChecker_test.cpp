@@ -2,6 +2,11 @@
 
 #include "LivenessNetwork.h"
 #include "verifier/LeadsToChecker.h"
+#include "verifier/PassedWaitingList.h"
+#include "verifier/ReachabilityFilter.h"
+#include "verifier/SimplePassedWaitingList.h"
+
+#include <memory>
 
 using namespace explore;
 using live::LivenessRun;
@@ -62,6 +67,45 @@ TEST(LeadsToCheckerTest, LooksForAPathFromAPStateOnWhichQNeverHolds) {
         EXPECT_EQ(reachability.stopped, row.reported) << row.name;
         if (row.reported) {
             EXPECT_EQ(run.sink.reports[0].first, run.sink.reports[0].second) << row.name;
+        }
+        EXPECT_TRUE(poolDistinct(*run.system)) << row.name;
+    }
+}
+
+PassedWaitingList* breadthFirstList() { return createStoragePassedWaitingList(0, 0); }
+
+TEST(LeadsToCheckerTest, AReachabilitySearchStartsALivenessSearchFromEveryPState) {
+    // L0 (x <= 2) -> L1 (x <= 2) -> L0 with x >= 1, x := 0, and L1 -> L2.
+    NetworkShape shape;
+    shape.clocks = 1;
+    shape.processes.resize(1);
+    LocationShape bounded{false, false, {{1, 0, 2}}};
+    shape.processes[0].locations = {bounded, bounded, bounded};
+    shape.processes[0].edges = {live::edge(0, 1), live::edge(1, 0, {{0, 1, -1}}, {{1, 0}}), live::edge(1, 2),
+                                live::edge(2, 2, {{0, 1, -1}}, {{1, 0}})};
+    Row rows[] = {
+        {"L0 --> L1: L0 must be left for L1", live::at(0, 0), live::at(0, 1), false},
+        {"L0 --> L2: the loop through L0 and L1 avoids L2", live::at(0, 0), live::at(0, 2), true},
+        {"L2 --> L0: L2 loops on itself", live::at(0, 2), live::at(0, 0), true},
+    };
+    for (Row& row : rows) {
+        LivenessRun run(build(shape));
+        std::unique_ptr<ReachabilityFilter> reachability(createReachabilityFilter(run.configuration.get()));
+        reachability->setProperty(verifier::PWLISTFACTORY, reinterpret_cast<void*>(&breadthFirstList));
+        bool silent = true;
+        reachability->setProperty(verifier::SILENT, &silent);
+        LeadsToChecker checker(reachability.get(), run.configuration.get());
+        Ref<Expression> both(new OrExpr(row.p, row.q));
+        run.configure(&checker, both.get());
+        SymbolicState* s = run.initial();
+        checker.tryPut(s);
+        SymbolicState::recycle(s);
+        checker.finish();
+        EXPECT_EQ(!run.sink.reports.empty(), row.reported) << row.name;
+        if (row.reported) {
+            // The loop's start descends from the root; the loop goes round once.
+            const LivenessReport report = run.sink.reports[0];
+            EXPECT_GE(run.store->createTrace(report.first, report.second)->length(), 1) << row.name;
         }
         EXPECT_TRUE(poolDistinct(*run.system)) << row.name;
     }
