@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class Edge;
+class Process;
 class Program;
 class Symbol;
 class Variable;
@@ -198,6 +200,43 @@ public:
     /// functions too.
     void noteClockAssignments(const KELM::expression_t& update);
 
+    // --- The network ---------------------------------------------------------
+
+    /// The first steps of compile: the variable table, the program, the
+    /// analyser and the layout, and every global declaration allocated
+    /// (functions are compiled on the way). No runtime system is built.
+    /// Evaluation errors come out as CompileError at their span.
+    void allocateGlobals();
+    /// compile without its dumps: allocateGlobals, then the runtime system
+    /// with its processes, progress measures, global updates and channel
+    /// priorities, installed in the compiler and answered.
+    Ref<System> buildSystem();
+    /// The number of locations of the network, from the layout that
+    /// allocateGlobals built; counted in 64 bits and saturated at
+    /// System::maxLocations + 1 (the system then refuses it).
+    uint32_t countLocations();
+
+    /// The runtime form of a guard, invariant or query formula; deadlock
+    /// stands for the predicate "deadlock" (null when there is none).
+    Ref<Expression> compileFormula(const KELM::expression_t& e, const Ref<Expression>& deadlock);
+
+    /// Compiles the process of layout node node: every instance of its
+    /// free parameters from values.size() on, named name(values...).
+    void compileProcess(const std::string& name, Symbol* node, std::vector<int>& values);
+    /// The runtime location of node, in the process compiled last.
+    void compileLocation(Symbol* node);
+    /// The runtime edge of one (select-free) edge record of process.
+    Ref<Edge> compileEdge(Process* process, const KELM::EdgeRecord& record);
+    /// The channel-priority matrix of the system from the model's
+    /// declarations.
+    void compileChannelPriorities();
+
+    /// The compiled-layout dump of the last compilation.
+    void writeLayoutDump(std::ostream& out);
+    /// The debug dump (layout tree, variable table, program) on standard
+    /// output.
+    void writeDebugDump();
+
     // --- Access --------------------------------------------------------------
 
     ScalarsetInfoBuilder* getScalarsetInfo() { return &scalarsetInfo; }
@@ -273,6 +312,13 @@ private:
     void allocateAt(std::size_t base, Symbol* node);
     void allocateScalar(std::size_t base, Symbol* node);
     void appendElementName(std::size_t base, std::size_t end, long long index);
+
+    Ref<Expression> compileQuantifiedFormula(const KELM::expression_t& e,
+                                             const Ref<Expression>& deadlock);
+    void compileEdges(Process* process, const KELM::TemplateRecord& templ,
+                      std::vector<Ref<Edge>>& edges);
+    void compileSelectEdges(Process* process, const KELM::EdgeRecord& record, int index,
+                            std::vector<Ref<Edge>>& edges);
 };
 
 #endif

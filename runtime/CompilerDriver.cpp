@@ -14,7 +14,11 @@
 #include "runtime/System.h"
 #include "runtime/VariableTable.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
 
 namespace M = compilerMessages;
 
@@ -34,7 +38,27 @@ public:
 
 } // namespace
 
+namespace {
+
+[[noreturn]] void rethrowAsCompileError(const CannotEvaluateExpression& e) {
+    throw CompileError(e.what(), e.getPosition().first, e.getPosition().second);
+}
+
+} // namespace
+
 Ref<System> Compiler::compile() {
+    buildSystem();
+    if (debugVm) {
+        writeDebugDump();
+    } else if (compileOnly) {
+        writeLayoutDump(std::cout);
+        std::cout.flush();
+        std::exit(0);
+    }
+    return system;
+}
+
+void Compiler::allocateGlobals() {
     try {
         variables = new VariableTable();
         program = new Program(variables);
@@ -48,9 +72,64 @@ Ref<System> Compiler::compile() {
             allocateVariables(std::string(), child);
         }
     } catch (const CannotEvaluateExpression& e) {
-        throw CompileError(e.what(), e.getPosition().first, e.getPosition().second);
+        rethrowAsCompileError(e);
+    }
+}
+
+Ref<System> Compiler::buildSystem() {
+    system = nullptr;
+    allocateGlobals();
+    try {
+        system = new System(countLocations());
+        for (KELM::InstanceRecord& process : parsedSystem->getProcesses()) {
+            Symbol* node = root->resolve(process.uid);
+            if (node == nullptr) {
+                throwBug("Process without layout");
+            }
+            std::vector<int> values;
+            compileProcess(node->name, node, values);
+        }
+        compileProgressMeasures(parsedSystem->getGlobals().progress);
+        const KELM::expression_t before = parsedSystem->getBeforeUpdate();
+        if (!before.empty()) {
+            system->addBeforeUpdate(compileUpdate(before));
+        }
+        const KELM::expression_t after = parsedSystem->getAfterUpdate();
+        if (!after.empty()) {
+            system->addAfterUpdate(compileUpdate(after));
+        }
+        if (parsedSystem->hasPriorities()) {
+            compileChannelPriorities();
+        }
+    } catch (const CannotEvaluateExpression& e) {
+        rethrowAsCompileError(e);
     }
     return system;
+}
+
+// Every free parameter multiplies the instances by the size of its range
+// (none for an empty one). The count saturates just above the limit, so
+// that no product can wrap and the system refuses the network.
+uint32_t Compiler::countLocations() {
+    constexpr std::uint64_t saturated = std::uint64_t(System::maxLocations) + 1;
+    std::uint64_t total = 0;
+    for (KELM::InstanceRecord& process : parsedSystem->getProcesses()) {
+        Symbol* level = root->resolve(process.uid);
+        std::uint64_t instances = 1;
+        for (int32_t i = 0; i < process.unbound && level != nullptr; ++i) {
+            const std::uint64_t values =
+                level->upper < level->lower
+                    ? 0
+                    : std::uint64_t(std::int64_t(level->upper) - level->lower + 1);
+            instances = std::min(instances * values, saturated);
+            level = level->firstChild;
+        }
+        total += instances * process.templ->locations.size();
+        if (total >= saturated) {
+            return static_cast<uint32_t>(saturated);
+        }
+    }
+    return static_cast<uint32_t>(total);
 }
 
 void Compiler::allocateVariables(const std::string& prefix, Symbol* node) {
@@ -85,6 +164,8 @@ void Compiler::allocateAt(std::size_t base, Symbol* node) {
             scalarsetInfo.popElement();
         }
         scalarsetInfo.endRange();
+    } else if (type.is(KELM::LOCATION)) {
+        compileLocation(node);
     } else if (type.is(KELM::FUNCTION)) {
         compileFunction(node);
     }

@@ -63,10 +63,10 @@ protected:
     ValuesState state;
 
     /// Loads and checks the model, empties the runtime tables and
-    /// allocates the globals; faults fail the test.
+    /// allocates the globals (no process is compiled); faults fail the test.
     void load(const std::string& declarations) {
         loadModel(declarations);
-        compiler->compile();
+        compiler->allocateGlobals();
         state.reset();
     }
 
