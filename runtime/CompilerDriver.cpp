@@ -59,6 +59,9 @@ Ref<System> Compiler::compile() {
 }
 
 void Compiler::allocateGlobals() {
+    // The clocks are numbered afresh: so are their constants.
+    clockMagnitudes.clear();
+    clockMagnitudeSum = 0;
     try {
         variables = new VariableTable();
         program = new Program(variables);
