@@ -1,7 +1,14 @@
 #include "verifier/FilterConfiguration.h"
 
 #include "verifier/DelayFilter.h"
+#include "verifier/ExtrapolationFilter.h"
+#include "verifier/LULocalExtrapolationFilter.h"
+#include "verifier/LazyCopyFilter.h"
+#include "verifier/LocalExtrapolationFilter.h"
+#include "verifier/PriorityFilter.h"
+#include "verifier/QueryFilter.h"
 #include "verifier/SuccessorFilter.h"
+#include "verifier/TraceStoreFilter.h"
 #include "verifier/TransitionFilter.h"
 
 namespace verifier {
@@ -24,11 +31,20 @@ const char SYMMETRY_FILTER[] = "symmetry-filter";
 } // namespace verifier
 
 FilterConfiguration::FilterConfiguration() {
-    // The standard filters, in this order; the filters of later parts of
-    // the engine join here.
+    // The standard filters, in this order. The model checker adds the
+    // progress, sorting and symmetry filters and picks the extrapolation
+    // by aliasing "extrapolation-filter".
+    setFactory(verifier::EXTRAPOLATION_FILTER, createExtrapolationFilter);
+    setFactory(verifier::DIFFERENCE_EXTRAPOLATION_FILTER, createExtrapolationFilter);
+    setFactory(verifier::LOCAL_EXTRAPOLATION_FILTER, createLocalExtrapolationFilter);
+    setFactory(verifier::LU_LOCAL_EXTRAPOLATION_FILTER, createLULocalExtrapolationFilter);
     setFactory(verifier::DELAY_FILTER, createDelayFilter);
     setFactory(verifier::SUCCESSOR_FILTER, createSuccessorFilter);
     setFactory(verifier::TRANSITION_FILTER, createTransitionFilter);
+    setFactory(verifier::TRACESTORE_FILTER, createTraceStoreFilter);
+    setFactory(verifier::COPY_FILTER, createLazyCopyFilter);
+    setFactory(verifier::PRIORITY_FILTER, createPriorityFilter);
+    setFactory(verifier::QUERY_FILTER, createQueryFilter);
 }
 
 pipeline::Connectable *FilterConfiguration::create(const char *name) {

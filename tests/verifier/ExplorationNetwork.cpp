@@ -15,10 +15,6 @@
 #include "runtime/System.h"
 #include "runtime/TrivialExpression.h"
 #include "verifier/FilterConfiguration.h"
-#include "verifier/LazyCopyFilter.h"
-#include "verifier/PriorityFilter.h"
-#include "verifier/QueryFilter.h"
-#include "verifier/TraceStoreFilter.h"
 
 namespace explore {
 
@@ -167,10 +163,8 @@ SymbolicState* makeState(System& system, const std::vector<int>& locations) {
 
 Ref<FilterConfiguration> configuration() {
     Ref<FilterConfiguration> config(new FilterConfiguration());
-    config->setFactory(verifier::COPY_FILTER, createLazyCopyFilter);
-    config->setFactory(verifier::PRIORITY_FILTER, createPriorityFilter);
-    config->setFactory(verifier::QUERY_FILTER, createQueryFilter);
-    config->setFactory(verifier::TRACESTORE_FILTER, createTraceStoreFilter);
+    // The networks bound every clock: searched without extrapolation.
+    config->remove(verifier::EXTRAPOLATION_FILTER);
     return config;
 }
 

@@ -81,7 +81,7 @@ bool contains(const dbm::fed_t& fed, const std::vector<long>& point, long scale)
 /// where every clock is >= 0, stored 1, no trace identifier.
 SymbolicState* makeState(System& system, const std::vector<int>& locations);
 
-/// A configuration with the standard filters and the exploration filters registered.
+/// The standard configuration without extrapolation.
 Ref<FilterConfiguration> configuration();
 
 /// Number of pooled states, and whether they are all distinct (drains and refills the pool).

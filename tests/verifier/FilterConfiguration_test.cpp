@@ -1,10 +1,22 @@
 #include "verifier/FilterConfiguration.h"
 
+#include "verifier/DelayFilter.h"
+#include "verifier/ExtrapolationFilter.h"
+#include "verifier/LULocalExtrapolationFilter.h"
+#include "verifier/LazyCopyFilter.h"
+#include "verifier/LocalExtrapolationFilter.h"
+#include "verifier/PriorityFilter.h"
+#include "verifier/QueryFilter.h"
+#include "verifier/SuccessorFilter.h"
+#include "verifier/TraceStoreFilter.h"
+#include "verifier/TransitionFilter.h"
 #include "verifier/pipeline.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -32,6 +44,36 @@ std::string kindOf(FilterConfiguration &configuration, const char *name) {
                                                          : "other";
     delete element;
     return kind;
+}
+
+// A fresh configuration makes each standard filter under its name; the
+// names that the model checker registers are not there yet.
+TEST(FilterConfiguration, StandardNamesMakeTheirFilters) {
+    Ref<FilterConfiguration> configuration(new FilterConfiguration);
+    struct Case {
+        const char *name;
+        const std::type_info *type;
+    };
+    const Case cases[] = {
+        {verifier::EXTRAPOLATION_FILTER, &typeid(ExtrapolationFilter)},
+        {verifier::DIFFERENCE_EXTRAPOLATION_FILTER, &typeid(ExtrapolationFilter)},
+        {verifier::LOCAL_EXTRAPOLATION_FILTER, &typeid(LocalExtrapolationFilter)},
+        {verifier::LU_LOCAL_EXTRAPOLATION_FILTER, &typeid(LULocalExtrapolationFilter)},
+        {verifier::DELAY_FILTER, &typeid(DelayFilter)},
+        {verifier::SUCCESSOR_FILTER, &typeid(SuccessorFilter)},
+        {verifier::TRANSITION_FILTER, &typeid(TransitionFilter)},
+        {verifier::TRACESTORE_FILTER, &typeid(TraceStoreFilter)},
+        {verifier::COPY_FILTER, &typeid(LazyCopyFilter)},
+        {verifier::PRIORITY_FILTER, &typeid(PriorityFilter)},
+        {verifier::QUERY_FILTER, &typeid(QueryFilter)},
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<pipeline::Connectable> element(configuration->create(c.name));
+        ASSERT_NE(element, nullptr) << c.name;
+        EXPECT_EQ(typeid(*element), *c.type) << c.name;
+    }
+    for (const char *name : {verifier::PROGRESS_FILTER, verifier::SORTING_FILTER, verifier::SYMMETRY_FILTER})
+        EXPECT_EQ(configuration->create(name), nullptr) << name;
 }
 
 TEST(FilterConfiguration, RemovedOrUnknownNamesCreateNothingAndCallNoFactory) {
