@@ -93,6 +93,8 @@ public:
     ValueVector metas;
     /// 1 when the passed/waiting list keeps the state after exploring it.
     int stored;
+    /// The state lies in its owner's pool (kept in the padding before traceId).
+    bool pooled = false;
     /// Index of the state's trace record, -1 for none.
     std::int64_t traceId;
     /// The system whose pool the state belongs to.

@@ -226,6 +226,7 @@ SymbolicState* System::newState() {
     if (!pool_.empty()) {
         SymbolicState* s = pool_.back();
         pool_.pop_back();
+        s->pooled = false;
         return s;
     }
     ++statesBuilt_;
@@ -234,5 +235,8 @@ SymbolicState* System::newState() {
 
 void System::recycle(SymbolicState* state) {
     assert(state->owner == this);
+    // A state given back twice would be handed out twice.
+    assert(!state->pooled && "state recycled twice");
+    state->pooled = true;
     pool_.push_back(state);
 }

@@ -57,6 +57,21 @@ TEST_F(SymbolicStates, APoolIsLastInFirstOutAndKeepsWhatARecycledStateHad) {
     SymbolicState::recycle(second);
 }
 
+#ifndef NDEBUG
+// Debug builds refuse a state that the pool already holds: it would be
+// handed out twice.
+TEST_F(SymbolicStates, ThePoolRefusesAStateItAlreadyHolds) {
+    System* sys = net->system();
+    SymbolicState* s = sys->newState();
+    SymbolicState::recycle(s);
+    EXPECT_DEATH(SymbolicState::recycle(s), "recycled twice");
+    EXPECT_EQ(sys->getPoolSize(), 1u);
+    // Taken again, it may go back again.
+    EXPECT_EQ(sys->newState(), s);
+    SymbolicState::recycle(s);
+}
+#endif
+
 TEST_F(SymbolicStates, CopiesShareTheZoneAndCloneDiscreteKeepsTheTakenZone) {
     SymbolicState* s = initial();
     s->delay();
