@@ -108,6 +108,9 @@ Ref<System> build(const NetworkShape& shape) {
             if (e.sync != 0) channels.insert(e.sync);
             edge->setSync(constant(e.sync), channels, e.sync == 0 ? "tau" : "c");
             edge->setUpdate(Ref<Expression>(new Update(e)), "");
+            std::set<int> reset;
+            for (auto& r : e.resets) reset.insert(r.first);
+            edge->setClockResets({}, reset);
             edges.push_back(edge);
         }
         process->setEdges(edges);

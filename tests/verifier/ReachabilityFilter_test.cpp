@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -16,7 +18,9 @@
 #include "runtime/SymbolicState.h"
 #include "runtime/System.h"
 #include "runtime/TrivialExpression.h"
+#include "verifier/ActiveClockReductionFilter.h"
 #include "verifier/DeadlockExpr.h"
+#include "verifier/ExtrapolationInfo.h"
 #include "verifier/FilterConfiguration.h"
 #include "verifier/PassedWaitingList.h"
 #include "verifier/SimplePassedWaitingList.h"
@@ -131,10 +135,12 @@ struct Search {
     Collector sink;
     Ref<System> system;
     RenewableList* list = nullptr;
+    ExtrapolationInfo queryInfo;
 
     Search(Ref<System> sys, const NetworkShape& net, Order order, int spaceopt, TraceStore* store = nullptr,
-           bool priorities = false)
+           bool priorities = false, const std::function<void(FilterConfiguration&)>& adjust = {})
         : config(configuration()), system(sys) {
+        if (adjust) adjust(*config);
         if (order == Order::random) config->setFactory(verifier::SORTING_FILTER, createRandomSortingFilter);
         if (priorities) config->alias(verifier::COPY_FILTER, verifier::PRIORITY_FILTER);
         config->setFactory(verifier::PROGRESS_FILTER, createProgressSpy);
@@ -150,6 +156,11 @@ struct Search {
         bool silent = true;
         filter->setProperty(verifier::SILENT, &silent);
         filter->setProperty(verifier::TRACESTORE, store);
+        // The query (true) has no clock constants; the local filters use
+        // lower and upper bounds apart.
+        filter->setProperty(verifier::EXPRESSION_INFO, &queryInfo);
+        bool lowerUpper = true;
+        filter->setProperty(verifier::EXTRAPOLATE_LU, &lowerUpper);
         sink.processes = int(net.processes.size());
         sink.integers = net.integers;
         filter->connect(&sink);
@@ -178,9 +189,10 @@ struct Search {
 };
 
 /// Random closed models: two processes over two clocks and one integer, a
-/// binary channel, one committed location; every location bounds every
-/// clock, guards are non-strict, resets integral.
-NetworkShape closedModel(std::mt19937& rng) {
+/// binary channel, one committed location; guards are non-strict, resets
+/// integral. Bounded: every location bounds every clock; else about half
+/// the bounds are left out. With differences, some guards compare x1 - x2.
+NetworkShape closedModel(std::mt19937& rng, bool bounded = true, bool differences = false) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     NetworkShape net;
     net.clocks = 2;
@@ -191,7 +203,12 @@ NetworkShape closedModel(std::mt19937& rng) {
         int locations = pick(2, 4);
         for (int l = 0; l < locations; ++l) {
             LocationShape loc;
-            loc.invariant = {{1, 0, pick(2, 4)}, {2, 0, pick(2, 4)}};
+            if (bounded) {
+                loc.invariant = {{1, 0, pick(2, 4)}, {2, 0, pick(2, 4)}};
+            } else {
+                for (int x = 1; x <= 2; ++x)
+                    if (pick(0, 1)) loc.invariant.push_back({x, 0, pick(2, 4)});
+            }
             proc.locations.push_back(loc);
         }
         if (p == 1) proc.locations[size_t(pick(1, locations - 1))].committed = true;
@@ -203,6 +220,10 @@ NetworkShape closedModel(std::mt19937& rng) {
             for (int k = pick(0, 2); k > 0; --k) {
                 int x = pick(1, 2);
                 edge.guard.push_back(pick(0, 1) ? Bound{0, x, -pick(0, 3)} : Bound{x, 0, pick(0, 3)});
+            }
+            if (differences && pick(0, 2) == 0) {
+                int x = pick(1, 2);
+                edge.guard.push_back(Bound{x, 3 - x, pick(-2, 2)});
             }
             if (pick(0, 2) == 0) edge.sync = p == 0 ? 1 : -1;
             if (pick(0, 2) == 0) {
@@ -222,8 +243,26 @@ NetworkShape closedModel(std::mt19937& rng) {
     return net;
 }
 
+/// The largest constant of the model's clock constraints.
+long largestConstant(const NetworkShape& net) {
+    long m = 0;
+    auto see = [&](const Bounds& bounds) {
+        for (const Bound& b : bounds) m = std::max(m, long(std::abs(b.c)));
+    };
+    for (const ProcessShape& p : net.processes) {
+        for (const LocationShape& l : p.locations) see(l.invariant);
+        for (const EdgeShape& e : p.edges) {
+            see(e.guard);
+            for (auto& r : e.resets) m = std::max(m, long(r.second));
+        }
+    }
+    return m;
+}
+
 /// Integer-time exploration of the same model: exact for closed models.
-std::set<Discrete> enumerate(const NetworkShape& net) {
+/// With a cap (the largest constant + 1) clock values stop growing there,
+/// which is exact without difference constraints; 0 for none.
+std::set<Discrete> enumerate(const NetworkShape& net, long cap = 0) {
     struct Point {
         std::vector<int> at;
         int var;
@@ -252,7 +291,8 @@ std::set<Discrete> enumerate(const NetworkShape& net) {
         for (size_t p = 0; p < 2; ++p) committed = committed || net.processes[p].locations[size_t(q.at[p])].committed;
         if (!committed) {
             Point d = q;
-            for (size_t c = 1; c < d.clocks.size(); ++c) ++d.clocks[c];
+            for (size_t c = 1; c < d.clocks.size(); ++c)
+                if (cap == 0 || d.clocks[c] < cap) ++d.clocks[c];
             push(d);
         }
         auto enabled = [&](size_t p, const EdgeShape& e) {
@@ -446,4 +486,63 @@ TEST(ReachabilityFilter, EvaluationErrorLeavesThePipelineClean) {
         }
     }
     divisionArmed = true;
+}
+
+namespace {
+
+pipeline::Connectable* createActiveClockReduction(FilterConfiguration*, const char*) {
+    return new ActiveClockReductionFilter();
+}
+
+} // namespace
+
+// Models whose clocks some locations leave unbounded terminate only with
+// extrapolation. Each extrapolation filter, and the active-clock reduction
+// in front of the local one, reaches what capped integer time reaches.
+TEST(ReachabilityFilter, ExtrapolatedSearchesReachWhatIntegerTimeReaches) {
+    struct Case {
+        const char* name;
+        std::function<void(FilterConfiguration&)> adjust;
+    };
+    const Case cases[] = {
+        {"global", [](FilterConfiguration& c) { c.alias(verifier::EXTRAPOLATION_FILTER, verifier::DIFFERENCE_EXTRAPOLATION_FILTER); }},
+        {"local", [](FilterConfiguration& c) { c.alias(verifier::EXTRAPOLATION_FILTER, verifier::LOCAL_EXTRAPOLATION_FILTER); }},
+        {"lower/upper", [](FilterConfiguration& c) { c.alias(verifier::EXTRAPOLATION_FILTER, verifier::LU_LOCAL_EXTRAPOLATION_FILTER); }},
+        {"active clocks",
+         [](FilterConfiguration& c) {
+             c.alias(verifier::EXTRAPOLATION_FILTER, verifier::LOCAL_EXTRAPOLATION_FILTER);
+             // The place of the symmetry filter, between delay and extrapolation.
+             c.setFactory(verifier::SYMMETRY_FILTER, createActiveClockReduction);
+         }},
+    };
+    std::mt19937 rng(150);
+    for (int round = 0; round < 12; ++round) {
+        NetworkShape net = closedModel(rng, false);
+        Ref<System> system = build(net);
+        std::set<Discrete> expected = enumerate(net, largestConstant(net) + 1);
+        for (const Case& c : cases)
+            for (Order order : {Order::breadth, Order::depth}) {
+                Search search(system, net, order, 1, nullptr, false, c.adjust);
+                EXPECT_EQ(search.run(new Constant(1)), expected) << "round " << round << " " << c.name;
+            }
+        EXPECT_TRUE(poolDistinct(*system));
+    }
+}
+
+// With difference constraints the difference extrapolation keeps them
+// exact: on clock-bounded models it reaches what the search without
+// extrapolation, and integer time, reach.
+TEST(ReachabilityFilter, DifferenceExtrapolationKeepsDifferenceConstraints) {
+    std::mt19937 rng(151);
+    for (int round = 0; round < 12; ++round) {
+        NetworkShape net = closedModel(rng, true, true);
+        Ref<System> system = build(net);
+        Search plain(system, net, Order::breadth, 1);
+        std::set<Discrete> expected = plain.run(new Constant(1));
+        EXPECT_EQ(expected, enumerate(net)) << "round " << round;
+        Search extrapolated(system, net, Order::breadth, 1, nullptr, false, [](FilterConfiguration& c) {
+            c.alias(verifier::EXTRAPOLATION_FILTER, verifier::DIFFERENCE_EXTRAPOLATION_FILTER);
+        });
+        EXPECT_EQ(extrapolated.run(new Constant(1)), expected) << "round " << round;
+    }
 }
