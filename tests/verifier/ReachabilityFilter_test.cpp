@@ -25,6 +25,8 @@
 #include "verifier/PassedWaitingList.h"
 #include "verifier/SimplePassedWaitingList.h"
 #include "verifier/SortingFilter.h"
+#include "verifier/SymmetryFilter.h"
+#include "runtime/ScalarsetInfoBuilder.h"
 #include "verifier/TraceStore.h"
 #include "verifier/keys.h"
 
@@ -544,5 +546,109 @@ TEST(ReachabilityFilter, DifferenceExtrapolationKeepsDifferenceConstraints) {
             c.alias(verifier::EXTRAPOLATION_FILTER, verifier::DIFFERENCE_EXTRAPOLATION_FILTER);
         });
         EXPECT_EQ(extrapolated.run(new Constant(1)), expected) << "round " << round;
+    }
+}
+
+namespace {
+
+/// n copies of one random process: process p has clock p + 1 and the local
+/// integer p, and all of them share a binary channel, so that permuting
+/// the processes together with their clocks and integers maps runs to runs.
+NetworkShape symmetricModel(std::mt19937& rng, int n) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    ProcessShape shape;
+    int locations = pick(2, 3);
+    for (int l = 0; l < locations; ++l) {
+        LocationShape loc;
+        loc.invariant = {{1, 0, pick(2, 3)}};
+        shape.locations.push_back(loc);
+    }
+    shape.locations[size_t(pick(1, locations - 1))].committed = pick(0, 1) == 1;
+    for (int e = pick(2, 4); e > 0; --e) {
+        EdgeShape edge;
+        edge.from = pick(0, locations - 1);
+        edge.to = pick(0, locations - 1);
+        if (pick(0, 1)) edge.guard.push_back(pick(0, 1) ? Bound{0, 1, -pick(0, 2)} : Bound{1, 0, pick(0, 2)});
+        if (pick(0, 2) == 0) edge.sync = pick(0, 1) ? 1 : -1;
+        if (pick(0, 2) == 0) edge.guardValue = pick(0, 1), edge.guardVar = 0;
+        if (pick(0, 1)) edge.setValue = pick(0, 1), edge.setVar = 0;
+        if (pick(0, 1)) edge.resets.push_back({1, 0});
+        shape.edges.push_back(edge);
+    }
+    NetworkShape net;
+    net.clocks = n;
+    net.integers = n;
+    net.channels.resize(1);
+    auto move = [](Bounds bounds, int clock) {
+        for (Bound& b : bounds) {
+            if (b.i == 1) b.i = clock;
+            if (b.j == 1) b.j = clock;
+        }
+        return bounds;
+    };
+    for (int p = 0; p < n; ++p) {
+        ProcessShape proc = shape;
+        for (LocationShape& l : proc.locations) l.invariant = move(l.invariant, p + 1);
+        for (EdgeShape& e : proc.edges) {
+            e.guard = move(e.guard, p + 1);
+            if (e.guardVar >= 0) e.guardVar = p;
+            if (e.setVar >= 0) e.setVar = p;
+            for (auto& r : e.resets) r.first = p + 1;
+        }
+        net.processes.push_back(proc);
+    }
+    return net;
+}
+
+/// Every permutation of the processes (with their integers) of each part.
+std::set<Discrete> closeUnderPermutation(const std::set<Discrete>& parts, int n) {
+    std::set<Discrete> closed;
+    std::vector<int> pi(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) pi[size_t(k)] = k;
+    do {
+        for (const Discrete& d : parts) {
+            Discrete image(d.size());
+            for (int p = 0; p < n; ++p) {
+                image[size_t(pi[size_t(p)])] = d[size_t(p)];
+                image[size_t(n + pi[size_t(p)])] = d[size_t(n + p)];
+            }
+            closed.insert(image);
+        }
+    } while (std::next_permutation(pi.begin(), pi.end()));
+    return closed;
+}
+
+} // namespace
+
+// With symmetry reduction the search reaches, up to permutation, the
+// discrete parts that it reaches without.
+TEST(ReachabilityFilter, SymmetryReachesThePermutationClassesOfThePlainSearch) {
+    std::mt19937 rng(170);
+    for (int round = 0; round < 12; ++round) {
+        const int n = 2 + round % 2;
+        NetworkShape net = symmetricModel(rng, n);
+        Ref<System> system = build(net);
+        ScalarsetInfoBuilder info;
+        ScalarsetInfo set;
+        set.size = n;
+        for (int e = 0; e < n; ++e) {
+            ScalarsetElement element;
+            element.element = e;
+            element.locations = {e};
+            element.variables = {e};
+            element.clocks = {e + 1};
+            set.elements.push_back(element);
+        }
+        info.sets.push_back(set);
+
+        Search plain(system, net, Order::breadth, 1);
+        std::set<Discrete> expected = closeUnderPermutation(plain.run(new Constant(1)), n);
+        Search reduced(system, net, Order::breadth, 1, nullptr, false,
+                       [](FilterConfiguration& c) { c.setFactory(verifier::SYMMETRY_FILTER, createSymmetryFilter); });
+        reduced.filter->setProperty(verifier::SCALARSET_INFO, &info);
+        std::set<Discrete> found = reduced.run(new Constant(1));
+        EXPECT_EQ(closeUnderPermutation(found, n), expected) << "round " << round;
+        EXPECT_LE(found.size(), expected.size());
+        EXPECT_TRUE(poolDistinct(*system));
     }
 }
