@@ -38,6 +38,13 @@ void Positions::add(uint32_t position, int32_t offset, int32_t line, std::string
     records.push_back(PositionRecord{position, offset, line, std::move(path)});
 }
 
+void Positions::truncate(size_t count)
+{
+    if (count < records.size()) {
+        records.resize(count);
+    }
+}
+
 const PositionRecord& Positions::find(uint32_t position) const
 {
     if (records.empty()) {

@@ -52,6 +52,9 @@ public:
     // The same search restricted to records [lo, hi); lo < hi <= size().
     const PositionRecord& find(uint32_t position, size_t lo, size_t hi) const;
 
+    // Drops the records from index count on (none when count >= size()).
+    void truncate(size_t count);
+
     size_t size() const { return records.size(); }
     bool empty() const { return records.empty(); }
 

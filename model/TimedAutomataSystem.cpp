@@ -191,6 +191,12 @@ void TimedAutomataSystem::addPosition(uint32_t position, int32_t offset, int32_t
     positions.add(position, offset, line, std::move(path));
 }
 
+void TimedAutomataSystem::rollBackPositions(size_t count, int32_t end)
+{
+    positions.truncate(count);
+    positionEnd = end;
+}
+
 const PositionRecord& TimedAutomataSystem::findPosition(uint32_t position) const
 {
     return positions.find(position);

@@ -146,6 +146,12 @@ public:
     // later parse into it continues from there so its positions keep rising.
     int32_t getPositionEnd() const { return positionEnd; }
     void setPositionEnd(int32_t end) { positionEnd = end; }
+    // A text parsed into the system for a while only (a query) gives its
+    // line records and its range of the counter back: the table keeps its
+    // first count records and the counter end becomes end. Errors and
+    // warnings keep their own copies of the records they name.
+    size_t getPositionCount() const { return positions.size(); }
+    void rollBackPositions(size_t count, int32_t end);
     const PositionRecord& findPosition(uint32_t position) const;
     // Both look their positions up: std::logic_error "No positions have been
     // added" on an empty table.

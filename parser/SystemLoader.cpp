@@ -4,28 +4,12 @@
 #include "parser/ExpressionBuilder.h"
 #include "parser/Parser.h"
 #include "parser/SystemBuilder.h"
+#include "parser/SystemPositions.h"
 #include "parser/XMLReader.h"
 
 namespace KELM {
 
 namespace {
-
-// Keeps the position counter per system: a parse into a system continues
-// where its last one ended, so a long-running server that loads many models
-// never wraps the counter, and a system's positions keep rising even when
-// other systems were parsed in between. The end is saved on every exit path.
-class SystemPositions {
-public:
-    explicit SystemPositions(TimedAutomataSystem* system) : system(system) {
-        parserSetPosition(system->getPositionEnd());
-    }
-    ~SystemPositions() { system->setPositionEnd(parserGetPosition()); }
-    SystemPositions(const SystemPositions&) = delete;
-    SystemPositions& operator=(const SystemPositions&) = delete;
-
-private:
-    TimedAutomataSystem* system;
-};
 
 void typeCheck(TimedAutomataSystem* system) {
     if (system->hasErrors()) return;
