@@ -1,29 +1,8 @@
 #ifndef TEMPEX_SERVER_SERVEROPTIONS_H
 #define TEMPEX_SERVER_SERVEROPTIONS_H
 
-// The client's verification options; a model checker copies them when it
-// is built.
-struct ServerOptions {
-    /// 0 exact states, 1 compact, 2 bit-state hashing, 3 convex hull.
-    int representation = 1;
-    /// 0 breadth first, 1 depth first, 2 random depth first.
-    int order = 0;
-    /// 0 no trace, 1 some trace, 2 an optimal trace.
-    int traceKind = 0;
-    /// Optimality criterion of an optimal trace: 0 none, 1 time, 3 length.
-    int criterion = 0;
-    /// 0 none, 1 conservative, 2 aggressive.
-    int reduction = 1;
-    /// Base-2 logarithm of the bit count of the bit-state hash table.
-    int hashsize = 27;
-    bool reportProgress = false;
-    /// Keep the compiled model and the explored states between queries.
-    bool reuse = false;
-    /// 0 automatic, 1 none, 2 difference, 3 local, 4 lower/upper.
-    int extrapolation = 0;
-    /// Zone format of the states the server writes: 0 every finite entry,
-    /// 1 the minimal constraint set.
-    int zoneFormat = 1;
-};
+// The option record is the model checker's input, so it is defined beside
+// it; the server keeps one and sets it.
+#include "verifier/ServerOptions.h"
 
 #endif
