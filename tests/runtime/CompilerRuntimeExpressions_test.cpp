@@ -5,6 +5,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/OrExpr.h"
 #include "runtime/ProgramExpression.h"
+#include "runtime/System.h"
 #include "runtime/TrivialExpression.h"
 
 #include <set>
@@ -288,6 +289,73 @@ TEST_F(CompilerRuntimeExpressionsTest, ClockPartKeepsTheClockConjunctsInOrder) {
         }
     }
     EXPECT_TRUE(compiler->clockPart(expression_t()).empty());
+}
+
+// Progress measures are compiled into the system that compile builds: in
+// declaration order, with a null guard where the record has none.
+class CompilerProgressMeasuresTest : public CompilerFixture {
+protected:
+    void compile(const std::string& progress) {
+        clearClocks();
+        clearChannels();
+        integerVariableTable().clear();
+        metaVariableTable().clear();
+        model = std::make_unique<KELM::TimedAutomataSystem>();
+        const std::string document =
+            "<nta><declaration><![CDATA[int[0,10] a = 2; int b = 7; clock x;]]></declaration>"
+            "<template><name>P</name><location id=\"a\"><name>A</name></location>"
+            "<init ref=\"a\"/></template><system><![CDATA[system P; " +
+            progress + "]]></system></nta>";
+        KELM::loadXmlSystemBuffer(document.c_str(), model.get(), true);
+        for (const auto& e : model->getErrors()) ADD_FAILURE() << progress << ": " << e.message;
+        compiler = new Compiler(model.get());
+        system = compiler->compile();
+        ASSERT_TRUE(system.get() != nullptr);
+        state.reset();
+    }
+    void set(const std::string& name, int v) {
+        ASSERT_TRUE(table()->get(static_cast<uint32_t>(node(name)->getOffset()))->setValue(&state, v));
+    }
+    Ref<System> system;
+};
+
+TEST_F(CompilerProgressMeasuresTest, RecordsInOrderWithOptionalGuards) {
+    compile("progress { a < 3 : b; a + 1; b > a : 2 * a; }");
+    const auto& measures = system->getProgressMeasures();
+    ASSERT_EQ(3u, measures.size());
+    auto record = measures.begin();
+    const auto& first = *record++;
+    const auto& second = *record++;
+    const auto& third = *record;
+    ASSERT_TRUE(first.first.get() != nullptr);
+    EXPECT_TRUE(second.first.get() == nullptr);
+    ASSERT_TRUE(third.first.get() != nullptr);
+    const struct {
+        int a, b;
+        int firstGuard, firstMeasure, secondMeasure, thirdGuard, thirdMeasure;
+    } cases[] = {
+        {2, 7, 1, 7, 3, 1, 4},
+        {3, 3, 0, 3, 4, 0, 6},
+        {10, -4, 0, -4, 11, 0, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a);
+        set("a", c.a);
+        set("b", c.b);
+        EXPECT_EQ(c.firstGuard != 0, first.first->evaluate(&state) != 0);
+        EXPECT_EQ(c.firstMeasure, first.second->evaluate(&state));
+        EXPECT_EQ(c.secondMeasure, second.second->evaluate(&state));
+        EXPECT_EQ(c.thirdGuard != 0, third.first->evaluate(&state) != 0);
+        EXPECT_EQ(c.thirdMeasure, third.second->evaluate(&state));
+    }
+}
+
+TEST_F(CompilerProgressMeasuresTest, NoneWithoutTheDeclarationAndNoneBeforeTheSystem) {
+    compile("");
+    EXPECT_TRUE(system->getProgressMeasures().empty());
+    compile("progress { a; }");
+    Ref<Compiler> fresh = new Compiler(model.get());
+    EXPECT_THROW(fresh->compileProgressMeasures(model->getGlobals().progress), Bug);
 }
 
 } // namespace
