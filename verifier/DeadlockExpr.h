@@ -34,7 +34,8 @@ public:
 private:
     bool removeEnabled(dbm::fed_t* enabled);
 
-    Ref<FilterConfiguration> configuration;
+    /// Not owned: the model checker keeps its configuration as a member.
+    FilterConfiguration* configuration;
     Ref<System> system;
     /// What is left of the zone; one-dimensional and empty between evaluations.
     dbm::fed_t remaining;
@@ -61,7 +62,8 @@ public:
 private:
     bool addEnabled(dbm::fed_t* enabled);
 
-    Ref<FilterConfiguration> configuration;
+    /// Not owned: the model checker keeps its configuration as a member.
+    FilterConfiguration* configuration;
     Ref<System> system;
     /// The enabled part found so far; empty between evaluations.
     dbm::fed_t enabled;

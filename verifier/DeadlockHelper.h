@@ -39,7 +39,8 @@ private:
     bool recordTransition(Pair* pair);
     bool emitEnabled(Pair* pair);
 
-    Ref<FilterConfiguration> configuration;
+    /// Not owned: the model checker keeps its configuration as a member.
+    FilterConfiguration* configuration;
     Ref<System> system;
     pipeline::Filter<SymbolicState, Pair>* transitionFilter = nullptr;
     pipeline::Filter<Pair, Pair>* copyFilter = nullptr;

@@ -267,3 +267,16 @@ TEST(DeadlockExpr, EvaluationErrorKeepsThePoolSound) {
         EXPECT_TRUE(poolDistinct(*system));
     }
 }
+
+// A model checker keeps its configuration as a plain member: predicates made
+// over it and dropped must leave it alone.
+TEST(DeadlockExpr, LeavesAConfigurationItDoesNotOwn) {
+    Ref<System> system = build(oneEdge());
+    FilterConfiguration config;
+    config.remove(verifier::EXTRAPOLATION_FILTER);
+    for (int round = 0; round < 2; ++round) {
+        Ref<Expression> d(new DeadlockExpr(&config, system.get()));
+        Ref<Expression> n = d->negate();
+        EXPECT_NE(dynamic_cast<NotDeadlockExpr*>(n.get()), nullptr);
+    }
+}
