@@ -299,4 +299,39 @@ TEST_F(CompilerNetworkTest, SelectCombinations) {
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 2, 2}), indices);
 }
 
+// A fault in a later edge leaves nothing behind of the edges made before
+// it (the leak checker of the sanitizer build watches), and reaches the
+// caller as the model error at the guard's span.
+TEST_F(CompilerNetworkTest, FaultInALaterEdge) {
+    loadDocument(networkDocument(
+        "clock x;",
+        templateXml("T", "", "",
+                    edgeXml("T", label("guard", "x < 5")) +
+                        edgeXml("T", label("select", "i : int[0,2]") +
+                                         label("guard", "x < 1073741823 - i"))),
+        "system T;"));
+    try {
+        compiler->compile();
+        ADD_FAILURE() << "compiled";
+    } catch (const CompileError& e) {
+        EXPECT_STREQ("$Out_of_range_clock_constraint", e.what());
+        EXPECT_LT(e.getPosition().first, e.getPosition().second);
+    }
+}
+
+// A select range that fails to evaluate is a model error at its span.
+TEST_F(CompilerNetworkTest, SelectRangeThatCannotBeEvaluated) {
+    loadDocument(networkDocument(
+        "const int Z = 0;",
+        templateXml("T", "", "", edgeXml("T", label("select", "i : int[0, 5 / Z]"))),
+        "system T;"));
+    try {
+        compiler->compile();
+        ADD_FAILURE() << "compiled";
+    } catch (const CompileError& e) {
+        EXPECT_STREQ("Division by zero", e.what());
+        EXPECT_LT(e.getPosition().first, e.getPosition().second);
+    }
+}
+
 } // namespace
