@@ -14,6 +14,7 @@
 #include "base/Object.h"
 #include "verifier/ExtrapolationInfo.h"
 #include "verifier/FilterConfiguration.h"
+#include "verifier/LivenessReport.h"
 #include "verifier/ServerOptions.h"
 
 namespace KELM {
@@ -21,6 +22,8 @@ class TimedAutomataSystem;
 }
 namespace pipeline {
 class Connectable;
+template <typename In, typename Out>
+class CompoundFilter;
 }
 class AbstractJob;
 class Compiler;
@@ -108,6 +111,9 @@ public:
     void markStateSpaceIncomplete() { stateSpaceComplete = false; }
 
 private:
+    /// The liveness or leads-to checker's search, ended by a trace report.
+    SearchResult searchLoops(pipeline::CompoundFilter<SymbolicState, LivenessReport>* checker,
+                             const Ref<Expression>& expression);
     void compileAndAssemble(const ExtrapolationInfo& queryInfo, bool lowerUpperAllowed);
     bool canReuse(const ExtrapolationInfo& queryInfo, bool lowerUpperAllowed);
 

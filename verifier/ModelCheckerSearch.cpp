@@ -178,38 +178,28 @@ SearchResult ModelChecker::searchReachability(const Ref<Expression>& expression)
 
 SearchResult ModelChecker::searchLiveness(const Ref<Expression>& expression) {
     std::unique_ptr<LivenessChecker> checker(createLivenessChecker(&configuration));
-    TraceStopSink sink(checker.get());
-    StartState start(*system, traceStore.get());
-    try {
-        if (StatisticsCollector* statistics = job->getStatisticsCollector())
-            checker->setProperty(verifier::STATISTICS, statistics);
-        setPipelineProperties(checker.get());
-    } catch (...) {
-        checker->finish();
-        throw;
-    }
-    runSearch(checker.get(), &sink, job, expression, start.get());
-    SearchResult result;
-    result.found = sink.found;
-    result.first = sink.first;
-    result.second = sink.second;
-    return result;
+    return searchLoops(checker.get(), expression);
 }
 
 SearchResult ModelChecker::searchLeadsTo(const Ref<Expression>& expression) {
     if (pipeline == nullptr) throw Bug("The model checker holds no search pipeline");
     std::unique_ptr<LeadsToChecker> checker(createLeadsToChecker(pipeline, &configuration));
-    TraceStopSink sink(checker.get());
+    return searchLoops(checker.get(), expression);
+}
+
+SearchResult ModelChecker::searchLoops(pipeline::CompoundFilter<SymbolicState, LivenessReport>* checker,
+                                       const Ref<Expression>& expression) {
+    TraceStopSink sink(checker);
     StartState start(*system, traceStore.get());
     try {
         if (StatisticsCollector* statistics = job->getStatisticsCollector())
             checker->setProperty(verifier::STATISTICS, statistics);
-        setPipelineProperties(checker.get());
+        setPipelineProperties(checker);
     } catch (...) {
         checker->finish();
         throw;
     }
-    runSearch(checker.get(), &sink, job, expression, start.get());
+    runSearch(checker, &sink, job, expression, start.get());
     SearchResult result;
     result.found = sink.found;
     result.first = sink.first;

@@ -299,38 +299,33 @@ TEST_F(CompilerNetworkTest, SelectCombinations) {
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 2, 2}), indices);
 }
 
-// A fault in a later edge leaves nothing behind of the edges made before
-// it (the leak checker of the sanitizer build watches), and reaches the
-// caller as the model error at the guard's span.
-TEST_F(CompilerNetworkTest, FaultInALaterEdge) {
-    loadDocument(networkDocument(
-        "clock x;",
-        templateXml("T", "", "",
-                    edgeXml("T", label("guard", "x < 5")) +
-                        edgeXml("T", label("select", "i : int[0,2]") +
-                                         label("guard", "x < 1073741823 - i"))),
-        "system T;"));
-    try {
-        compiler->compile();
-        ADD_FAILURE() << "compiled";
-    } catch (const CompileError& e) {
-        EXPECT_STREQ("$Out_of_range_clock_constraint", e.what());
-        EXPECT_LT(e.getPosition().first, e.getPosition().second);
-    }
-}
-
-// A select range that fails to evaluate is a model error at its span.
-TEST_F(CompilerNetworkTest, SelectRangeThatCannotBeEvaluated) {
-    loadDocument(networkDocument(
-        "const int Z = 0;",
-        templateXml("T", "", "", edgeXml("T", label("select", "i : int[0, 5 / Z]"))),
-        "system T;"));
-    try {
-        compiler->compile();
-        ADD_FAILURE() << "compiled";
-    } catch (const CompileError& e) {
-        EXPECT_STREQ("Division by zero", e.what());
-        EXPECT_LT(e.getPosition().first, e.getPosition().second);
+// Faults met while building the network reach the caller as the model
+// error at the span that holds them; a fault in a later edge leaves nothing
+// behind of the edges made before it (the sanitizer build's leak checker
+// watches).
+TEST_F(CompilerNetworkTest, FaultsAreModelErrorsAtTheirSpan) {
+    const struct {
+        const char* declarations;
+        std::string templates;
+        const char* message;
+    } cases[] = {
+        {"clock x;",
+         templateXml("T", "", "",
+                     edgeXml("T", label("guard", "x < 5")) +
+                         edgeXml("T", label("select", "i : int[0,2]") + label("guard", "x < 1073741823 - i"))),
+         "$Out_of_range_clock_constraint"},
+        {"const int Z = 0;", templateXml("T", "", "", edgeXml("T", label("select", "i : int[0, 5 / Z]"))),
+         "Division by zero"},
+    };
+    for (const auto& c : cases) {
+        loadDocument(networkDocument(c.declarations, c.templates, "system T;"));
+        try {
+            compiler->compile();
+            ADD_FAILURE() << "compiled: " << c.message;
+        } catch (const CompileError& e) {
+            EXPECT_STREQ(c.message, e.what());
+            EXPECT_LT(e.getPosition().first, e.getPosition().second) << c.message;
+        }
     }
 }
 
