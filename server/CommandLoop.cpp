@@ -11,10 +11,10 @@
 namespace {
 
 const Command commandTable[] = {
-    {"setOptions", 4, setOptions},
-    {"quit", 5, nullptr},
-    {"version", 6, version},
-    {"getOptionsInfo", 8, getOptionsInfo},
+    {"newXMLSystem2", 0, newXMLSystem2}, {"getInitialState", 1, getInitialState},
+    {"getTransitions", 2, getTransitions}, {"modelCheck", 3, modelCheck},
+    {"setOptions", 4, setOptions},         {"quit", 5, nullptr},
+    {"version", 6, version},               {"getOptionsInfo", 8, getOptionsInfo},
 };
 
 void writeError(std::ostream& out, std::string_view message)

@@ -10,6 +10,14 @@
 
 using CommandHandler = void (*)(std::FILE* in, std::ostream& out);
 
+/// Loads a model document and makes it current (or keeps the previous one).
+void newXMLSystem2(std::FILE* in, std::ostream& out);
+/// The initial state after time has passed in it.
+void getInitialState(std::FILE* in, std::ostream& out);
+/// The transitions, successors and deadlocks of a client state.
+void getTransitions(std::FILE* in, std::ostream& out);
+/// Verifies one query: the verdict and the trace, if any.
+void modelCheck(std::FILE* in, std::ostream& out);
 /// Reads option lines up to a dot line.
 void setOptions(std::FILE* in, std::ostream& out);
 /// The option document.
