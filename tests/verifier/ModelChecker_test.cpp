@@ -14,11 +14,14 @@
 #include "verifier/PassedList.h"
 #include "verifier/PassedWaitingList.h"
 #include "verifier/PriorityFilter.h"
+#include "verifier/PropertyBuilder.h"
 #include "verifier/SharedSweepLinePassedWaitingList.h"
 #include "verifier/SortingFilter.h"
 #include "verifier/SuccessorPair.h"
 #include "verifier/SystemException.h"
 #include "verifier/keys.h"
+
+#include "ModelQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +315,71 @@ TEST_F(ModelCheckerTest, ReuseKeepsOnlyACompleteStateSpaceUnderTheSameBounds) {
         const bool keptForGood = c.change == NOTHING || c.change == CONSTANT || c.change == LOWER_UPPER ||
                                  c.change == FAILED_SEARCH;
         EXPECT_EQ(checker->getSystem().get() == after.get(), keptForGood);
+    }
+}
+
+// Queries answered in turn: a kept state space is the first query's list,
+// stored states and all; a rebuilt one starts empty, and a search that finds
+// the initial state stores only that one.
+TEST_F(ModelCheckerTest, QueriesInTurnKeepOrRebuildTheStateSpace) {
+    const char* const full = "A[] v >= 0";
+    const char* const initial = "E<> P.A";
+    ServerOptions reuse;
+    reuse.reuse = true;
+    ServerOptions noReuse;
+    ServerOptions bitState = reuse;
+    bitState.representation = 2;
+    ServerOptions criterion = withTrace(2, 3);
+    criterion.reuse = true;
+    const struct {
+        const char* name;
+        Flavour flavour;
+        ServerOptions options;
+        const char* failing; // a query between the two whose search throws
+        const char* second;
+        bool kept;
+    } cases[] = {
+        {"same bounds", PLAIN, reuse, nullptr, initial, true},
+        {"reuse off", PLAIN, noReuse, nullptr, initial, false},
+        {"another clock constant", PLAIN, reuse, nullptr, "E<> P.A and y < 7", false},
+        {"a difference in the query", PLAIN, reuse, nullptr, "E<> P.A and x - y < 1", false},
+        {"a difference in the model", DIFFERENCE, reuse, nullptr, initial, false},
+        {"bit-state hashing", PLAIN, bitState, nullptr, initial, false},
+        {"a criterion", PLAIN, criterion, nullptr, initial, false},
+        {"a deadlock query after a plain one", PLAIN, reuse, nullptr, "E<> P.A and not deadlock", false},
+        {"a sweep-line list", PROGRESS, reuse, nullptr, initial, false},
+        {"a search that threw", PLAIN, reuse, "E<> P.B and 1 / v == 1", initial, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.flavour);
+        make(c.options);
+        Ref<PropertyBuilder> builder = checker->createPropertyBuilder();
+        auto answer = [&](const char* text) {
+            builder->parseString(text);
+            EXPECT_FALSE(model->hasErrors()) << text;
+            EXPECT_EQ(builder->getProperties().size(), 1u) << text;
+            Ref<modelqueries::QueryJob> job = new modelqueries::QueryJob(builder->getProperties().front());
+            checker->run(job.get());
+            return job;
+        };
+        Ref<modelqueries::QueryJob> first = answer(full);
+        EXPECT_EQ(first->status, AbstractJob::SATISFIED);
+        const std::int64_t stored = first->stored();
+        Ref<System> system = checker->getSystem();
+        if (c.failing != nullptr) {
+            EXPECT_EQ(answer(c.failing)->status, AbstractJob::ERROR);
+            EXPECT_TRUE(model->hasErrors());
+            model->clearErrors();
+        }
+        Ref<modelqueries::QueryJob> second = answer(c.second);
+        EXPECT_EQ(second->status, AbstractJob::SATISFIED);
+        EXPECT_EQ(checker->getSystem().get() == system.get(), c.kept);
+        // Bit-state hashing keeps no count of stored states.
+        if (c.options.representation != 2) {
+            EXPECT_GE(stored, 1);
+            EXPECT_EQ(second->stored(), c.kept ? stored : 1);
+        }
     }
 }
 

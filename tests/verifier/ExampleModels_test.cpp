@@ -1,0 +1,152 @@
+// Every query of the example models through the property builder and the
+// model checker, against the verdicts known for them.
+
+#include "verifier/ModelChecker.h"
+
+#include "model/TimedAutomataSystem.h"
+#include "parser/SystemLoader.h"
+#include "verifier/PropertyBuilder.h"
+
+#include "ModelQueries.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+using modelqueries::QueryJob;
+
+// The verdict of each line of the model's query file: T satisfied, F not.
+struct ExampleModel {
+    const char* name;
+    const char* verdicts;
+    // Queries (from 1) that take too long under the sanitizers.
+    std::vector<int> slowWhenSanitized;
+};
+
+const ExampleModel exampleModels[] = {
+    {"fischer_4", "FTTFTTTF", {}},
+    {"fischer_6", "FTTFTTTF", {}},
+    {"traingate_4", "FTTTTTFT", {}},
+};
+
+struct ExampleQuery {
+    const ExampleModel* model;
+    int number; // from 1, the line of the query file
+};
+
+std::ostream& operator<<(std::ostream& out, const ExampleQuery& q) {
+    return out << q.model->name << " query " << q.number;
+}
+
+std::vector<ExampleQuery> exampleQueries() {
+    std::vector<ExampleQuery> queries;
+    for (const ExampleModel& m : exampleModels)
+        for (int i = 1; m.verdicts[i - 1] != '\0'; ++i) queries.push_back({&m, i});
+    return queries;
+}
+
+std::string modelPath(const ExampleModel& m, const char* extension) {
+    return std::string(TEMPEX_MODELS_DIR) + "/" + m.name + extension;
+}
+
+std::unique_ptr<KELM::TimedAutomataSystem> loadModel(const ExampleModel& m) {
+    auto model = std::make_unique<KELM::TimedAutomataSystem>();
+    KELM::loadXmlSystemFile(modelPath(m, ".xml").c_str(), model.get(), true);
+    EXPECT_FALSE(model->hasErrors()) << model->getErrors().front().message;
+    return model;
+}
+
+int expectedStatus(const ExampleModel& m, int number) {
+    return m.verdicts[number - 1] == 'T' ? AbstractJob::SATISFIED : AbstractJob::NOT_SATISFIED;
+}
+
+class ExampleModelQuery : public ::testing::TestWithParam<ExampleQuery> {};
+
+// Each query on a model checker of its own, under the default options.
+TEST_P(ExampleModelQuery, AnswersItsVerdict) {
+    const ExampleModel& m = *GetParam().model;
+    const int number = GetParam().number;
+    for (int slow : m.slowWhenSanitized)
+        if (sanitized && slow == number) GTEST_SKIP() << "too slow under the sanitizers; run in the release build";
+    const std::vector<std::string> lines = modelqueries::queryLines(modelqueries::readFile(modelPath(m, ".q")));
+    ASSERT_EQ(lines.size(), std::string(m.verdicts).size());
+
+    auto model = loadModel(m);
+    Ref<ModelChecker> checker = new ModelChecker(model.get(), ServerOptions());
+    ASSERT_FALSE(model->hasErrors());
+    Ref<PropertyBuilder> builder = checker->createPropertyBuilder();
+    builder->parseString(lines[size_t(number - 1)].c_str());
+    ASSERT_FALSE(model->hasErrors()) << model->getErrors().front().message;
+    ASSERT_EQ(builder->getProperties().size(), 1u);
+
+    Ref<QueryJob> job = new QueryJob(builder->getProperties().front());
+    checker->run(job.get());
+    EXPECT_EQ(job->status, expectedStatus(m, number)) << lines[size_t(number - 1)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleModelQuery, ::testing::ValuesIn(exampleQueries()),
+                         [](const ::testing::TestParamInfo<ExampleQuery>& info) {
+                             return std::string(info.param.model->name) + "_q" + std::to_string(info.param.number);
+                         });
+
+class ExampleModelFile : public ::testing::TestWithParam<const ExampleModel*> {};
+
+// The whole query file read at once and answered in order by one model
+// checker that keeps its state space where it can, as a client session does.
+TEST_P(ExampleModelFile, AnswersEveryQueryInTurnWithReuse) {
+    const ExampleModel& m = *GetParam();
+    if (sanitized && !m.slowWhenSanitized.empty())
+        GTEST_SKIP() << "too slow under the sanitizers; run in the release build";
+    auto model = loadModel(m);
+    ServerOptions options;
+    options.reuse = true;
+    Ref<ModelChecker> checker = new ModelChecker(model.get(), options);
+    Ref<PropertyBuilder> builder = checker->createPropertyBuilder();
+    builder->parseString(modelqueries::readFile(modelPath(m, ".q")).c_str());
+    ASSERT_FALSE(model->hasErrors()) << model->getErrors().front().message;
+    ASSERT_EQ(builder->getProperties().size(), std::string(m.verdicts).size());
+    for (const PropertyRecord& record : builder->getProperties()) {
+        SCOPED_TRACE("query " + std::to_string(record.line));
+        EXPECT_EQ(record.index + 1, record.line);
+        Ref<QueryJob> job = new QueryJob(record);
+        checker->run(job.get());
+        EXPECT_EQ(job->status, expectedStatus(m, record.line));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleModelFile,
+                         ::testing::Values(&exampleModels[0], &exampleModels[1], &exampleModels[2]),
+                         [](const ::testing::TestParamInfo<const ExampleModel*>& info) {
+                             return std::string(info.param->name);
+                         });
+
+// The generated Fischer networks are the example files, queries included.
+TEST(FischerDocument, IsTheExampleFileForFourAndSixProcesses) {
+    for (int n : {4, 6}) {
+        SCOPED_TRACE(n);
+        const std::string base = std::string(TEMPEX_MODELS_DIR) + "/fischer_" + std::to_string(n);
+        EXPECT_EQ(modelqueries::fischerDocument(n), modelqueries::readFile(base + ".xml"));
+        const std::vector<std::string> lines = modelqueries::queryLines(modelqueries::readFile(base + ".q"));
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(modelqueries::fischerMutualExclusion(n), lines[1]);
+    }
+}
+
+} // namespace
