@@ -364,7 +364,8 @@ TEST_F(ModelCheckerTest, QueriesInTurnKeepOrRebuildTheStateSpace) {
             return job;
         };
         Ref<modelqueries::QueryJob> first = answer(full);
-        EXPECT_EQ(first->status, AbstractJob::SATISFIED);
+        // Bit-state hashing may miss states: the invariant only maybe holds.
+        EXPECT_EQ(first->status, c.options.representation == 2 ? AbstractJob::MAYBE : AbstractJob::SATISFIED);
         const std::int64_t stored = first->stored();
         Ref<System> system = checker->getSystem();
         if (c.failing != nullptr) {
@@ -375,8 +376,9 @@ TEST_F(ModelCheckerTest, QueriesInTurnKeepOrRebuildTheStateSpace) {
         Ref<modelqueries::QueryJob> second = answer(c.second);
         EXPECT_EQ(second->status, AbstractJob::SATISFIED);
         EXPECT_EQ(checker->getSystem().get() == system.get(), c.kept);
-        // Bit-state hashing keeps no count of stored states.
-        if (c.options.representation != 2) {
+        // Bit-state hashing keeps no count of stored states, and the sweep
+        // line drops the states behind it.
+        if (c.options.representation != 2 && c.flavour != PROGRESS) {
             EXPECT_GE(stored, 1);
             EXPECT_EQ(second->stored(), c.kept ? stored : 1);
         }
