@@ -1,8 +1,10 @@
 // Whole queries through the model checker: the example models' reachability
 // and invariant queries, and mutual exclusion on Fischer's protocol for 6 to
 // 10 processes. Reuse is off, so every iteration compiles and explores anew.
-// Peak RSS is the process's: run one case per process for a figure of its own
-// (--benchmark_filter).
+// Peak RSS is the process's: run one case per process (--benchmark_filter)
+// for peakB/state, (peak RSS - RSS of the prepared model) / stored states of
+// the first search. heapB/state is the heap the search leaves held, its list
+// with the stored states, per stored state.
 
 #include <benchmark/benchmark.h>
 
@@ -59,18 +61,23 @@ void runQuery(benchmark::State& state, const std::string& document, const std::s
     }
     const PropertyRecord record = builder->getProperties().front();
 
-    // Warm-up: pools and interned arrays grow to their size.
+    // Warm-up: pools and interned arrays grow to their size. Its peak RSS
+    // beyond the prepared model is the first search's, when this case is
+    // the process's first.
+    double peakBytesPerState = 0;
     {
+        const long prepared = rssKiB();
         Ref<QueryJob> job = new QueryJob(record);
         checker->run(job.get());
         if (job->status != expected) {
             state.SkipWithError(("wrong status " + std::to_string(job->status)).c_str());
             return;
         }
+        if (job->stored() > 0) peakBytesPerState = double(peakRssKiB() - prepared) * 1024 / double(job->stored());
     }
 
     std::int64_t stored = 0;
-    double heapBytes = 0, rssBytes = 0, prepareSeconds = 0, allocations = 0;
+    double heapBytes = 0, prepareSeconds = 0, allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // The compiled model and empty pipeline as the query's own
@@ -80,7 +87,6 @@ void runQuery(benchmark::State& state, const std::string& document, const std::s
         prepareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::uint64_t allocationsBefore = allocation::count();
         const std::int64_t heapBefore = allocation::liveBytes();
-        const long rssBefore = rssKiB();
         Ref<QueryJob> job = new QueryJob(record);
         state.ResumeTiming();
 
@@ -90,7 +96,6 @@ void runQuery(benchmark::State& state, const std::string& document, const std::s
         // The list of the search lives until the next preparation.
         stored = job->stored();
         heapBytes += double(allocation::liveBytes() - heapBefore);
-        rssBytes += double(rssKiB() - rssBefore) * 1024;
         allocations += double(allocation::count() - allocationsBefore);
         if (job->status != expected) state.SkipWithError("the status changed");
         job = nullptr;
@@ -100,7 +105,7 @@ void runQuery(benchmark::State& state, const std::string& document, const std::s
     state.counters["stored"] = double(stored);
     if (stored > 0) {
         state.counters["heapB/state"] = heapBytes / iterations / double(stored);
-        state.counters["rssB/state"] = rssBytes / iterations / double(stored);
+        state.counters["peakB/state"] = peakBytesPerState;
         // The run compiles once more: its allocations are counted too.
         state.counters["allocs/state"] = allocations / iterations / double(stored);
     }

@@ -42,7 +42,7 @@ struct ExampleModel {
 
 const ExampleModel exampleModels[] = {
     {"fischer_4", "FTTFTTTF", {}},
-    {"fischer_6", "FTTFTTTF", {}},
+    {"fischer_6", "FTTFTTTF", {6, 7}},
     {"traingate_4", "FTTTTTFT", {}},
 };
 

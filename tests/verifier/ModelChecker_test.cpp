@@ -329,6 +329,7 @@ TEST_F(ModelCheckerTest, QueriesInTurnKeepOrRebuildTheStateSpace) {
     ServerOptions noReuse;
     ServerOptions bitState = reuse;
     bitState.representation = 2;
+    bitState.hashsize = 16; // a small table: each search clears it
     ServerOptions criterion = withTrace(2, 3);
     criterion.reuse = true;
     const struct {
