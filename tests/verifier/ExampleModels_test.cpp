@@ -106,12 +106,14 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleModelQuery, ::testing::ValuesIn(exampl
                              return std::string(info.param.model->name) + "_q" + std::to_string(info.param.number);
                          });
 
-class ExampleModelFile : public ::testing::TestWithParam<const ExampleModel*> {};
+std::ostream& operator<<(std::ostream& out, const ExampleModel& m) { return out << m.name; }
+
+class ExampleModelFile : public ::testing::TestWithParam<ExampleModel> {};
 
 // The whole query file read at once and answered in order by one model
 // checker that keeps its state space where it can, as a client session does.
 TEST_P(ExampleModelFile, AnswersEveryQueryInTurnWithReuse) {
-    const ExampleModel& m = *GetParam();
+    const ExampleModel& m = GetParam();
     if (sanitized && !m.slowWhenSanitized.empty())
         GTEST_SKIP() << "too slow under the sanitizers; run in the release build";
     auto model = loadModel(m);
@@ -131,10 +133,9 @@ TEST_P(ExampleModelFile, AnswersEveryQueryInTurnWithReuse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleModelFile,
-                         ::testing::Values(&exampleModels[0], &exampleModels[1], &exampleModels[2]),
-                         [](const ::testing::TestParamInfo<const ExampleModel*>& info) {
-                             return std::string(info.param->name);
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleModelFile, ::testing::ValuesIn(exampleModels),
+                         [](const ::testing::TestParamInfo<ExampleModel>& info) {
+                             return std::string(info.param.name);
                          });
 
 // The generated Fischer networks are the example files, queries included.
