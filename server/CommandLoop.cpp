@@ -54,7 +54,11 @@ int runServer(std::FILE* in, std::ostream& out)
             if (command == nullptr) {
                 throw ProtocolError::withText(line + ": Unknown command");
             }
+            // Every way out releases the model checker here: at exit the
+            // process-wide runtime tables it gives back to may be gone
+            // before the at-exit hook runs.
             if (command->handler == nullptr) {
+                dropModelChecker();
                 return 0;
             }
             command->handler(in, out);
@@ -67,6 +71,7 @@ int runServer(std::FILE* in, std::ostream& out)
         } catch (const std::exception& error) {
             writeError(out, error.what());
             out.flush();
+            dropModelChecker();
             return 1;
         }
         out.flush();

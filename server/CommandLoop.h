@@ -24,7 +24,8 @@ const Command* lookupCommand(std::string_view line);
 /// Writes the greeting, then runs commands until the end of input, "quit"
 /// or a failure that ends the server. Answers the exit status: 0 at the end
 /// of input and on "quit", 1 after the error reply of a failure other than
-/// a protocol error, an input error or exhausted memory.
+/// a protocol error, an input error or exhausted memory. The model checker
+/// is released on every way out.
 int runServer(std::FILE* in, std::ostream& out);
 
 #endif
