@@ -120,11 +120,13 @@ void StorageStateSet::unpack(void const* key, SymbolicState* state) {
     for (int p = 0; p < processCount; ++p) state->locations[p] = system->getLocation(locations[p]);
     discrete->load(state->integers.getValues(), e->parts[1]);
     discrete->load(state->metas.getValues(), e->parts[2]);
-    base::SmallBuffer<dbm::raw_t, 64> matrix(size_t(clockCount) * size_t(clockCount));
+    // Loaded straight into a fresh block: a scratch matrix of more than 64
+    // cells (eight clocks and up) would cost a heap block per state taken.
     const auto handle = reinterpret_cast<storage::zone_handle_t>(e->parts[3]);
-    const uint32_t dim = zones->load(matrix.data(), handle);
-    dbm::zone_t zone;
-    zone.assign(matrix.data(), dim);
+    dbm::zone_t zone{uint32_t(clockCount)};
+    const uint32_t dim = zones->load(dbm::makeWritableOrAllocate(zone), handle);
+    assert(dim == uint32_t(clockCount) && "a stored zone has the dimension of the set's clocks");
+    (void)dim;
     state->zone.assignZone(zone);
     state->traceId = e->traceId;
     state->stored = (e->flags & STATE_STORED_FLAG) != 0 ? 1 : 0;

@@ -347,6 +347,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StateSetTest,
                          ::testing::Values(Kind::Copying, Kind::Compact, Kind::Shared, Kind::Hull),
                          [](const ::testing::TestParamInfo<Kind>& info) { return kindName(info.param); });
 
+// Zones of more clocks than fit a small scratch matrix come back whole.
+TEST(StateSetZones, ManyClocksComeBackFromEveryKind) {
+    StoreNetwork net{1, 1, 10, 1};
+    std::vector<std::pair<int, int>> bounds;
+    for (int c = 0; c < 10; ++c) bounds.push_back({c, c + 3});
+    for (Kind kind : {Kind::Copying, Kind::Compact, Kind::Shared, Kind::Hull}) {
+        SCOPED_TRACE(kindName(kind));
+        std::unique_ptr<Set> set = makeSet(kind, net.system);
+        SymbolicState* s = net.state({0}, {4}, net.box(bounds));
+        void const* key = nullptr;
+        ASSERT_EQ(set->insert(s, true, key, false) & 1, 1);
+        SymbolicState* t = net.system->newState();
+        set->unpack(key, t);
+        EXPECT_EQ(t->zone.relation(s->zone), dbm::Equal);
+        EXPECT_EQ(t->integers[0], 4);
+        set->unlock(key);
+        SymbolicState::recycle(t);
+        SymbolicState::recycle(s);
+    }
+}
+
 class ConvexHullStateSetTest : public StateSetTest {};
 
 TEST_F(ConvexHullStateSetTest, IncomparableZonesMergeIntoTheirHull) {
