@@ -138,6 +138,88 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleModelFile, ::testing::ValuesIn(example
                              return std::string(info.param.name);
                          });
 
+// Other options on the two small models, each query file answered in turn by
+// one model checker with reuse on. Bit-state hashing finds only states that
+// exist (a miss is "maybe"), the convex hull misses none (a find is
+// "maybe"), and lower/upper extrapolation forced on a query that forbids it
+// makes every find "maybe". An exact find hands over a trace when one is
+// kept.
+struct OptionRow {
+    const char* name;
+    ServerOptions options;
+    const char* verdicts[2]; // fischer_4, traingate_4
+};
+
+ServerOptions optionsWith(int representation, int order, int traceKind, int criterion, int extrapolation) {
+    ServerOptions o;
+    o.reuse = true;
+    o.representation = representation;
+    o.order = order;
+    o.traceKind = traceKind;
+    o.criterion = criterion;
+    o.extrapolation = extrapolation;
+    o.hashsize = 22;
+    return o;
+}
+
+const OptionRow optionRows[] = {
+    {"exact_states", optionsWith(0, 0, 0, 0, 0), {"FTTFTTTF", "FTTTTTFT"}},
+    {"depth_first", optionsWith(1, 1, 0, 0, 0), {"FTTFTTTF", "FTTTTTFT"}},
+    {"some_trace", optionsWith(1, 0, 1, 0, 0), {"FTTFTTTF", "FTTTTTFT"}},
+    {"shortest_trace", optionsWith(1, 0, 2, 3, 0), {"FTTFTTTF", "FTTTTTFT"}},
+    {"fastest_trace", optionsWith(1, 0, 2, 1, 0), {"FTTFTTTF", "FTTTTTFT"}},
+    {"bit_state_hashing", optionsWith(2, 0, 0, 0, 0), {"MMTMMMMF", "MMTTMMFM"}},
+    {"convex_hull", optionsWith(3, 0, 0, 0, 0), {"FTMFTTTM", "FTMMTTMT"}},
+    {"lower_upper_forced", optionsWith(1, 0, 1, 0, 4), {"FTTFTMMM", "FTTTTMMM"}},
+};
+
+struct OptionCase {
+    const OptionRow* row;
+    int model; // index into exampleModels and the row's verdicts
+};
+
+std::ostream& operator<<(std::ostream& out, const OptionCase& c) {
+    return out << exampleModels[c.model].name << " " << c.row->name;
+}
+
+std::vector<OptionCase> optionCases() {
+    std::vector<OptionCase> cases;
+    for (const OptionRow& row : optionRows)
+        for (int m : {0, 2}) cases.push_back({&row, m});
+    return cases;
+}
+
+class ExampleModelOptions : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(ExampleModelOptions, AnswerEveryQueryInTurn) {
+    const OptionRow& row = *GetParam().row;
+    const ExampleModel& m = exampleModels[GetParam().model];
+    const char* verdicts = row.verdicts[GetParam().model == 0 ? 0 : 1];
+    auto model = loadModel(m);
+    Ref<ModelChecker> checker = new ModelChecker(model.get(), row.options);
+    ASSERT_FALSE(model->hasErrors()) << model->getErrors().front().message;
+    Ref<PropertyBuilder> builder = checker->createPropertyBuilder();
+    builder->parseString(modelqueries::readFile(modelPath(m, ".q")).c_str());
+    ASSERT_EQ(builder->getProperties().size(), std::string(verdicts).size());
+    for (const PropertyRecord& record : builder->getProperties()) {
+        SCOPED_TRACE("query " + std::to_string(record.line));
+        Ref<QueryJob> job = new QueryJob(record);
+        checker->run(job.get());
+        const char verdict = verdicts[record.line - 1];
+        EXPECT_EQ(job->status, verdict == 'T'   ? AbstractJob::SATISFIED
+                               : verdict == 'F' ? AbstractJob::NOT_SATISFIED
+                                                : AbstractJob::MAYBE);
+        // E<> and E[] find what holds; A[], A<> and --> find what refutes.
+        const bool found = (record.kind == 1 || record.kind == 2) == (verdict == 'T');
+        EXPECT_EQ(job->prefix.get() != nullptr, row.options.traceKind != 0 && verdict != 'M' && found);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleModelOptions, ::testing::ValuesIn(optionCases()),
+                         [](const ::testing::TestParamInfo<OptionCase>& info) {
+                             return std::string(exampleModels[info.param.model].name) + "_" + info.param.row->name;
+                         });
+
 // The generated Fischer networks are the example files, queries included.
 TEST(FischerDocument, IsTheExampleFileForFourAndSixProcesses) {
     for (int n : {4, 6}) {
