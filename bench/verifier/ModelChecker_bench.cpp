@@ -1,5 +1,5 @@
-// Whole queries through the model checker: the example models' reachability
-// and invariant queries, and mutual exclusion on Fischer's protocol for 6 to
+// Whole queries through the model checker: every query of the example models
+// (leads-to included), and mutual exclusion on Fischer's protocol for 6 to
 // 10 processes. Reuse is off, so every iteration compiles and explores anew.
 // Peak RSS is the process's: run one case per process (--benchmark_filter)
 // for peakB/state, (peak RSS - RSS of the prepared model) / stored states of
@@ -67,13 +67,16 @@ void runQuery(benchmark::State& state, const std::string& document, const std::s
     double peakBytesPerState = 0;
     {
         const long prepared = rssKiB();
+        const long peakBefore = peakRssKiB();
         Ref<QueryJob> job = new QueryJob(record);
         checker->run(job.get());
         if (job->status != expected) {
             state.SkipWithError(("wrong status " + std::to_string(job->status)).c_str());
             return;
         }
-        if (job->stored() > 0) peakBytesPerState = double(peakRssKiB() - prepared) * 1024 / double(job->stored());
+        // Only a search that raised the peak tells its own size.
+        if (job->stored() > 0 && peakRssKiB() > peakBefore)
+            peakBytesPerState = double(peakRssKiB() - prepared) * 1024 / double(job->stored());
     }
 
     std::int64_t stored = 0;
@@ -82,9 +85,12 @@ void runQuery(benchmark::State& state, const std::string& document, const std::s
         state.PauseTiming();
         // The compiled model and empty pipeline as the query's own
         // preparation builds them: the fixed base of the figures per state.
+        const std::uint64_t prepareAllocationsBefore = allocation::count();
         const auto start = std::chrono::steady_clock::now();
         checker->prepare(ExtrapolationInfo(), true);
         prepareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // The run compiles once more, as many blocks as this preparation.
+        const std::uint64_t prepareAllocations = allocation::count() - prepareAllocationsBefore;
         const std::uint64_t allocationsBefore = allocation::count();
         const std::int64_t heapBefore = allocation::liveBytes();
         Ref<QueryJob> job = new QueryJob(record);
@@ -93,10 +99,11 @@ void runQuery(benchmark::State& state, const std::string& document, const std::s
         checker->run(job.get());
 
         state.PauseTiming();
-        // The list of the search lives until the next preparation.
+        // The list of the search lives until the next preparation. A leads-to
+        // query counts its reachability part; the liveness lists keep no count.
         stored = job->stored();
         heapBytes += double(allocation::liveBytes() - heapBefore);
-        allocations += double(allocation::count() - allocationsBefore);
+        allocations += double(allocation::count() - allocationsBefore) - double(prepareAllocations);
         if (job->status != expected) state.SkipWithError("the status changed");
         job = nullptr;
         state.ResumeTiming();
@@ -105,8 +112,7 @@ void runQuery(benchmark::State& state, const std::string& document, const std::s
     state.counters["stored"] = double(stored);
     if (stored > 0) {
         state.counters["heapB/state"] = heapBytes / iterations / double(stored);
-        state.counters["peakB/state"] = peakBytesPerState;
-        // The run compiles once more: its allocations are counted too.
+        if (peakBytesPerState > 0) state.counters["peakB/state"] = peakBytesPerState;
         state.counters["allocs/state"] = allocations / iterations / double(stored);
     }
     state.counters["prepare_ms"] = prepareSeconds / iterations * 1000;
@@ -114,11 +120,11 @@ void runQuery(benchmark::State& state, const std::string& document, const std::s
 }
 
 const char* const exampleNames[] = {"fischer_4", "fischer_6", "traingate_4"};
-// Statuses of queries 1 to 6 of each file: 2 satisfied, 3 not satisfied.
-const int exampleStatuses[][6] = {
-    {3, 2, 2, 3, 2, 2},
-    {3, 2, 2, 3, 2, 2},
-    {3, 2, 2, 2, 2, 2},
+// Statuses of the queries of each file: 2 satisfied, 3 not satisfied.
+const int exampleStatuses[][8] = {
+    {3, 2, 2, 3, 2, 2, 2, 3},
+    {3, 2, 2, 3, 2, 2, 2, 3},
+    {3, 2, 2, 2, 2, 2, 3, 2},
 };
 
 /// Query range(1) (from 1) of example model range(0).
@@ -135,7 +141,7 @@ void BM_ExampleQuery(benchmark::State& state) {
     runQuery(state, modelqueries::readFile(base + ".xml"), lines[size_t(number - 1)], exampleStatuses[m][number - 1]);
 }
 BENCHMARK(BM_ExampleQuery)
-    ->ArgsProduct({{0, 1, 2}, {1, 2, 3, 4, 5, 6}})
+    ->ArgsProduct({{0, 1, 2}, {1, 2, 3, 4, 5, 6, 7, 8}})
     ->Unit(benchmark::kMillisecond);
 
 /// Mutual exclusion of every pair on Fischer's protocol for range(0)
