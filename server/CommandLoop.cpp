@@ -17,8 +17,11 @@ const Command commandTable[] = {
     {"version", 6, version},               {"getOptionsInfo", 8, getOptionsInfo},
 };
 
+/// Every message is cut as the protocol errors cut theirs, whatever
+/// exception carried it.
 void writeError(std::ostream& out, std::string_view message)
 {
+    message = message.substr(0, CutMessageError::maxLength);
     out << "error\n";
     out.write(message.data(), std::streamsize(message.size()));
     out << "\n.\n";
