@@ -426,15 +426,22 @@ relation_t relationImpl(const raw_t* dbm, uint32_t dim, const encoded_t* encoded
     case Invalid2:
     case Invalid3: invalidEncoding("to compute relation with");
     default: {
+        // The stored edges are entries of the stored zone's closed matrix:
+        // an edge looser in the matrix shows that the matrix is not inside
+        // the stored zone, a tighter one that the stored zone is not inside
+        // the matrix. Both decide Different without decoding, so the walk
+        // goes on past a looser edge when the exact relation is asked for.
         result = Subset;
+        bool looser = false;
         forEachStored(graphLayout(encoded), [&](uint32_t i, uint32_t j, raw_t raw) {
             raw_t mine = cell(dbm, dim, i, j);
             if (mine > raw) {
                 result = Different;
-                return false;
+                looser = true;
+            } else if (mine < raw) {
+                decided = true;
             }
-            if (mine < raw) decided = true;
-            return true;
+            return !looser || (scratch != nullptr && !decided);
         });
     }
     }

@@ -394,6 +394,41 @@ TEST(MinGraphEncoding, RandomZonesRoundTripInEveryFormat) {
     EXPECT_EQ(seen.coupleCodes, (std::set<uint32_t>{0, 1, 2}));
 }
 
+// Zones made from a random zone by moving a few bounds fall in all four
+// relations to it; the relation to each encoding is the matrices' relation.
+TEST(MinGraphEncoding, RelationOfNearbyRandomZonesIsTheMatrixRelation) {
+    std::mt19937 rng(1215);
+    std::set<int> relations;
+    for (uint32_t dim = 2; dim <= 12; ++dim) {
+        for (int rep = 0; rep < 40; ++rep) {
+            SCOPED_TRACE(::testing::Message() << "dim " << dim << " pair " << rep);
+            Zone z = randomZone(rng, dim, 30, uint32_t(rng() % (3 * dim + 1)));
+            Zone a = z;
+            for (uint32_t k = 1 + rng() % 3; k > 0; --k) {
+                const uint32_t i = rng() % dim, j = rng() % dim;
+                raw_t& c = a.at(i, j);
+                if (i == j || dbm::isInfinite(c)) continue;
+                // A lower bound is never loosened below 0.
+                if (rng() % 2 == 0)
+                    c -= 2;
+                else if (i != 0)
+                    c += 2;
+            }
+            if (!dbm::closure(a.data(), dim)) continue;
+            const dbm::relation_t exact = dbm::compareZones(a.data(), z.data(), dim);
+            relations.insert(exact);
+            std::vector<raw_t> scratch(size_t(dim) * dim);
+            for (const std::vector<uint32_t>& e : allEncodings(z)) {
+                SCOPED_TRACE(::testing::Message() << "header " << std::hex << e[0]);
+                EXPECT_EQ(dbm::relationWithEncoded(a.data(), dim, e.data(), scratch.data()), exact);
+                EXPECT_EQ(dbm::relationWithEncoded(a.data(), dim, e.data(), nullptr),
+                          (exact & dbm::Subset) ? dbm::Subset : dbm::Different);
+            }
+        }
+    }
+    EXPECT_EQ(relations, (std::set<int>{dbm::Different, dbm::Subset, dbm::Superset, dbm::Equal}));
+}
+
 TEST(MinGraphEncoding, RelationOfZonePairsInEveryFormat) {
     const raw_t le3 = dbm::rawLe(3), le4 = dbm::rawLe(4), le5 = dbm::rawLe(5), le10 = dbm::rawLe(10);
     struct Case {
@@ -406,6 +441,10 @@ TEST(MinGraphEncoding, RelationOfZonePairsInEveryFormat) {
         {"tighter on one clock, looser on the other",
          {{1, 0, le3}, {2, 0, le10}},
          {{1, 0, le5}, {2, 0, le4}},
+         dbm::Different},
+        {"looser on one clock, tighter on the other",
+         {{1, 0, le5}, {2, 0, le4}},
+         {{1, 0, le3}, {2, 0, le10}},
          dbm::Different},
         {"tighter bound", {{1, 0, le3}}, {{1, 0, le5}}, dbm::Subset},
         {"looser bound", {{1, 0, le5}}, {{1, 0, le3}}, dbm::Superset},
