@@ -4,10 +4,15 @@
 
 #include "runtime/SymbolicState.h"
 
-SimulatingStateDecorator::SimulatingStateDecorator(SymbolicState* inner)
-    : ConstStateDecorator(inner), integers(size_t(inner->integers.getCount())),
-      metas(size_t(inner->metas.getCount())) {
+SimulatingStateDecorator::SimulatingStateDecorator(SymbolicState* inner) : ConstStateDecorator(inner) {
+    if (inner != nullptr) rebind(inner);
+}
+
+void SimulatingStateDecorator::rebind(SymbolicState* state) {
+    inner = state;
+    integers.resize(size_t(state->integers.getCount()));
+    metas.resize(size_t(state->metas.getCount()));
     if (integers.size())
-        std::memcpy(integers.data(), inner->integers.getValues(), integers.size() * sizeof(int));
-    if (metas.size()) std::memcpy(metas.data(), inner->metas.getValues(), metas.size() * sizeof(int));
+        std::memcpy(integers.data(), state->integers.getValues(), integers.size() * sizeof(int));
+    if (metas.size()) std::memcpy(metas.data(), state->metas.getValues(), metas.size() * sizeof(int));
 }

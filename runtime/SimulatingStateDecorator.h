@@ -10,13 +10,19 @@
 class SimulatingStateDecorator : public ConstStateDecorator {
 public:
     /// Copies the state's values into buffers of its own, sized from the
-    /// state, so that no buffer can be too short.
-    explicit SimulatingStateDecorator(SymbolicState* inner);
+    /// state, so that no buffer can be too short. Without a state the view
+    /// is unbound until rebind.
+    explicit SimulatingStateDecorator(SymbolicState* inner = nullptr);
     SimulatingStateDecorator(const SimulatingStateDecorator&) = delete;
     SimulatingStateDecorator& operator=(const SimulatingStateDecorator&) = delete;
 
     int* getIntegers() override { return integers.data(); }
     int* getMetas() override { return metas.data(); }
+
+    /// Views inner instead, with fresh copies of its values; the buffers keep
+    /// their capacity, so a view reused over states of one model allocates
+    /// nothing.
+    void rebind(SymbolicState* inner);
 
 protected:
     base::SmallBuffer<int, 64> integers;

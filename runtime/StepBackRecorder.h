@@ -3,7 +3,9 @@
 
 // A simulating view that records the clock constraints and clock resets of
 // an evaluation instead of applying them; the step back over a transition
-// replays them on a zone.
+// replays them on a zone. One recorder can serve many steps back (rebind):
+// its vectors keep their capacity, so the steps allocate nothing once they
+// have grown to the model's needs.
 
 #include <utility>
 #include <vector>
@@ -13,7 +15,15 @@
 
 class StepBackRecorder : public SimulatingStateDecorator {
 public:
-    explicit StepBackRecorder(SymbolicState* inner) : SimulatingStateDecorator(inner) {}
+    /// Without a state the recorder is unbound until rebind.
+    explicit StepBackRecorder(SymbolicState* inner = nullptr) : SimulatingStateDecorator(inner) {}
+
+    /// Records anew on inner: its values copied again, nothing recorded.
+    void rebind(SymbolicState* inner) {
+        SimulatingStateDecorator::rebind(inner);
+        constraints.clear();
+        resets.clear();
+    }
 
     /// Records the constraints and answers true.
     bool constrain(const dbm::constraint_t* c, unsigned n) override {

@@ -10,7 +10,6 @@
 #include "runtime/Expression.h"
 #include "runtime/Process.h"
 #include "runtime/StateVariableTable.h"
-#include "runtime/StepBackRecorder.h"
 #include "runtime/SymbolicState.h"
 #include "runtime/TrivialExpression.h"
 
@@ -187,7 +186,8 @@ void System::applyUpdates(PublicState* view, ConstEdgeArray edges) {
 bool System::stepBack(const SymbolicState& source, ConstEdgeArray edges, dbm::fed_t& zone) {
     // The recorder only reads the source: its values are private copies and
     // its clock operations are recorded.
-    StepBackRecorder recorder(const_cast<SymbolicState*>(&source));
+    StepBackRecorder& recorder = stepBackRecorder_;
+    recorder.rebind(const_cast<SymbolicState*>(&source));
     for (int p = 0; p < source.processCount; ++p) {
         Location* l = source.locations[p];
         if (!l->hasTrivialInvariant()) l->getInvariant()->evaluate(&recorder);

@@ -18,6 +18,7 @@
 #include "runtime/ConstEdgeArray.h"
 #include "runtime/Location.h"
 #include "runtime/ModelVisitor.h"
+#include "runtime/StepBackRecorder.h"
 
 class Expression;
 class Process;
@@ -149,6 +150,9 @@ private:
     size_t statesBuilt_;
     /// Free states, used last in, first out.
     std::vector<SymbolicState*> pool_;
+    /// Reused by every stepBack (which never runs inside another: invariants,
+    /// guards and updates do not step back).
+    StepBackRecorder stepBackRecorder_;
 };
 
 #endif

@@ -267,13 +267,28 @@ TEST_F(SymbolicStates, DecoratorsHideOrCopyTheState) {
 }
 
 TEST_F(SymbolicStates, DecoratorBuffersFollowLargeValueVectors) {
+    SymbolicState* small = initial();
+    StepBackRecorder reused(small);
+    reused.resetClock(1, 0);
+    EXPECT_EQ(clocks({ge(1, 9)})->evaluate(&reused), 1);
+
     for (int k = 0; k < 300; ++k) integerVariableTable().add("v" + std::to_string(k), 0, 1000, k);
     Ref<System> big(new System(0));
     SymbolicState* s = big->newState();
     s->integers.setInitial(integerVariableTable());
     StepBackRecorder recorder(s);
     EXPECT_EQ(recorder.getIntegers()[301], 299);
+
+    // Rebound, a recorder grows its buffers and forgets what it recorded;
+    // back on a small state it sees that state's values again.
+    reused.rebind(s);
+    EXPECT_EQ(reused.getIntegers()[301], 299);
+    EXPECT_TRUE(reused.constraints.empty());
+    EXPECT_TRUE(reused.resets.empty());
+    reused.rebind(small);
+    EXPECT_EQ(reused.getIntegers()[1], 3);
     SymbolicState::recycle(s);
+    SymbolicState::recycle(small);
 }
 
 // ---- The state text form ----------------------------------------------------
