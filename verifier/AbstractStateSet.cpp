@@ -1,6 +1,7 @@
 #include "verifier/AbstractStateSet.h"
 
 #include "runtime/SymbolicState.h"
+#include "runtime/System.h"
 #include "verifier/keys.h"
 #include "verifier/StateHash.h"
 
@@ -16,7 +17,23 @@ AbstractStateSet::AbstractStateSet(int processCount, int integerCount, int metaC
 AbstractStateSet::~AbstractStateSet() = default;
 
 void AbstractStateSet::setProperty(const char* key, void* value) {
-    if (key == verifier::REUSE_KEYS && value != nullptr) reuseKeys = *static_cast<bool*>(value);
+    if (key == verifier::REUSE_KEYS && value != nullptr) {
+        reuseKeys = *static_cast<bool*>(value);
+    } else if (key == verifier::SYSTEM) {
+        system = static_cast<System*>(value);
+        setProcessCount(system ? int(system->getProcessCount()) : 0);
+    } else if (key == verifier::REDUCE && value != nullptr) {
+        reduce = *static_cast<bool*>(value);
+    }
+}
+
+void AbstractStateSet::restore(const Entry* entry, const int32_t* locations, const dbm::zone_t& zone,
+                               SymbolicState* state) const {
+    assert(system != nullptr && "unpacking needs the system's location table");
+    for (int p = 0; p < processCount; ++p) state->locations[p] = system->getLocation(locations[p]);
+    state->zone.assignZone(zone);
+    state->traceId = entry->traceId;
+    state->stored = (entry->flags & STATE_STORED_FLAG) != 0 ? 1 : 0;
 }
 
 void AbstractStateSet::prepare(SymbolicState* state, Probe& probe) {
@@ -110,6 +127,23 @@ void AbstractStateSet::dropCovered(Entry* entry) {
         freeEntry(entry);
     } else if (reuseKeys && pendingKey == nullptr) {
         pendingKey = entry;
+    }
+}
+
+int AbstractStateSet::compareExact(Entry* entry, const Probe& probe, dbm::relation_t relation) {
+    switch (relation) {
+    case dbm::Subset:
+        return probe.measure >= entry->measure ? 1 : 2;
+    case dbm::Equal:
+        if (probe.measure >= entry->measure) return 1;
+        dropCovered(entry);
+        return 2;
+    case dbm::Superset:
+        if (entry->measure < probe.measure) return 2;
+        dropCovered(entry);
+        return 2;
+    default:
+        return 2;
     }
 }
 

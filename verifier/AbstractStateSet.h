@@ -2,11 +2,14 @@
 #define TEMPEX_VERIFIER_ABSTRACTSTATESET_H
 
 #include "base/ChainedHashTable.h"
+#include "base/Object.h"
 #include "base/SmallBuffer.h"
 #include "dbm/zone.h"
 #include "verifier/StateSet.h"
 
 #include <cstdint>
+
+class System;
 
 /// The hash-table part of the state sets: entries are intrusive nodes keyed
 /// by the hash of the discrete part, so a zone is compared only with zones of
@@ -40,6 +43,8 @@ public:
     AbstractStateSet(const AbstractStateSet&) = delete;
     AbstractStateSet& operator=(const AbstractStateSet&) = delete;
 
+    /// REUSE_KEYS; SYSTEM (the process count follows it) and REDUCE are kept
+    /// for the subclasses.
     void setProperty(const char* key, void* value) override;
 
     int insert(SymbolicState* state, bool lock, void const*& out, bool mark) override;
@@ -97,6 +102,15 @@ protected:
     void clear();
     /// Takes an entry that the state covers out of the table.
     void dropCovered(Entry* entry);
+    /// compare for a set that keeps every zone as it is, given an entry of
+    /// the probe's discrete part and the relation of the probe's zone to the
+    /// entry's: a smaller or equal zone of no lower measure is covered; an
+    /// entry that the probe's zone and measure cover is dropped.
+    int compareExact(Entry* entry, const Probe& probe, dbm::relation_t relation);
+    /// includes for such a set, likewise.
+    static bool includesExact(const Entry* entry, const Probe& probe, dbm::relation_t relation) {
+        return (relation == dbm::Subset || relation == dbm::Equal) && probe.measure >= entry->measure;
+    }
     /// Fills the probe's hashes, locations and measure for the state.
     void prepare(SymbolicState* state, Probe& probe);
     /// The entry of a key.
@@ -111,7 +125,15 @@ protected:
         processCount = n;
         locationScratch.resize(size_t(n));
     }
+    /// Writes the entry's own fields, the system's locations of the global
+    /// indices and a share of zone into state; the integer and meta values
+    /// are the caller's.
+    void restore(const Entry* entry, const int32_t* locations, const dbm::zone_t& zone,
+                 SymbolicState* state) const;
 
+    /// Reduced representations of the parts (the default).
+    bool reduce = true;
+    Ref<System> system;
     int processCount;
     const int integerCount;
     const int metaCount;

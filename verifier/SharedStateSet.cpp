@@ -19,16 +19,6 @@ SharedStateSet::~SharedStateSet() {
     // Entries and interned words live in the pool, which goes with the set.
 }
 
-void SharedStateSet::setProperty(const char* key, void* value) {
-    AbstractStateSet::setProperty(key, value);
-    if (key == verifier::SYSTEM) {
-        system = static_cast<System*>(value);
-        setProcessCount(system ? int(system->getProcessCount()) : 0);
-    } else if (key == verifier::REDUCE && value != nullptr) {
-        reduce = *static_cast<bool*>(value);
-    }
-}
-
 uint32_t* SharedStateSet::scratchWords(size_t n, void* set) {
     std::vector<uint32_t>& out = static_cast<SharedStateSet*>(set)->encoding;
     if (out.size() < n) out.resize(n);
@@ -100,35 +90,15 @@ dbm::relation_t SharedStateSet::relation(const Entry* entry, const Probe& probe)
 }
 
 int SharedStateSet::compare(Entry* entry, Probe& probe) {
-    if (!sameDiscrete(entry, probe)) return 2;
-    switch (relation(entry, probe)) {
-    case dbm::Subset:
-        return probe.measure >= entry->measure ? 1 : 2;
-    case dbm::Equal:
-        if (probe.measure >= entry->measure) return 1;
-        dropCovered(entry);
-        return 2;
-    case dbm::Superset:
-        if (entry->measure < probe.measure) return 2;
-        dropCovered(entry);
-        return 2;
-    default:
-        return 2;
-    }
+    return sameDiscrete(entry, probe) ? compareExact(entry, probe, relation(entry, probe)) : 2;
 }
 
 bool SharedStateSet::includes(Entry* entry, Probe& probe) {
-    if (!sameDiscrete(entry, probe)) return false;
-    const dbm::relation_t r = relation(entry, probe);
-    return (r == dbm::Subset || r == dbm::Equal) && probe.measure >= entry->measure;
+    return sameDiscrete(entry, probe) && includesExact(entry, probe, relation(entry, probe));
 }
 
 void SharedStateSet::unpack(void const* key, SymbolicState* state) {
     const Entry* e = live(key);
-    assert(system != nullptr && "unpacking needs the system's location table");
-    const auto* locationWords = reinterpret_cast<const int32_t*>(e->parts[0]);
-    for (int p = 0; p < processCount; ++p)
-        state->locations[p] = system->getLocation(locationWords[p]);
     if (integerCount != 0)
         std::memcpy(state->integers.getValues(), reinterpret_cast<const void*>(e->parts[1]),
                     size_t(integerCount) * sizeof(int32_t));
@@ -139,9 +109,7 @@ void SharedStateSet::unpack(void const* key, SymbolicState* state) {
         dbm::readEncoded(scratch.data(), reinterpret_cast<const uint32_t*>(e->parts[3]));
     dbm::zone_t zone;
     zone.assign(scratch.data(), dim);
-    state->zone.assignZone(zone);
-    state->traceId = e->traceId;
-    state->stored = (e->flags & STATE_STORED_FLAG) != 0 ? 1 : 0;
+    restore(e, reinterpret_cast<const int32_t*>(e->parts[0]), zone, state);
 }
 
 AbstractStateSet::StateSet* SharedStateSet::clone() {

@@ -8,8 +8,6 @@
 
 #include <vector>
 
-class System;
-
 /// State set interning each part of a state in a key table of its own:
 /// location vectors, integer values, meta values and encoded zones (minimal
 /// graphs while reduce is on, the default). Interned words are never freed
@@ -20,7 +18,6 @@ public:
     SharedStateSet();
     ~SharedStateSet() override;
 
-    void setProperty(const char* key, void* value) override;
     void unpack(void const* key, SymbolicState* state) override;
     StateSet* clone() override;
     Footprint footprint() const override;
@@ -43,8 +40,6 @@ private:
 
     std::vector<dbm::raw_t> scratch; // clockCount x clockCount, exact relations
     std::vector<uint32_t> encoding;  // the encoder's output before interning
-    bool reduce = true;
-    Ref<System> system;
     Ref<base::DataAllocator> allocator;
     KeyTable locations;
     KeyTable zones;

@@ -17,8 +17,10 @@ StorageStateSet::StorageStateSet()
 
 StorageStateSet::StorageStateSet(const StorageStateSet& prototype, int)
     : AbstractStateSet(prototype.processCount, prototype.integerCount, prototype.metaCount,
-                       prototype.clockCount),
-      reduce(prototype.reduce), system(prototype.system) {}
+                       prototype.clockCount) {
+    reduce = prototype.reduce;
+    system = prototype.system;
+}
 
 StorageStateSet::~StorageStateSet() {
     // Entries live in the pool, which goes with the last reference to it;
@@ -27,11 +29,7 @@ StorageStateSet::~StorageStateSet() {
 
 void StorageStateSet::setProperty(const char* key, void* value) {
     AbstractStateSet::setProperty(key, value);
-    if (key == verifier::SYSTEM) {
-        system = static_cast<System*>(value);
-        setProcessCount(system ? int(system->getProcessCount()) : 0);
-    } else if (key == verifier::REDUCE && value != nullptr) {
-        reduce = *static_cast<bool*>(value);
+    if (key == verifier::REDUCE && value != nullptr) {
         // The next init builds storages of the new kind; stored entries keep
         // the storages that hold their parts.
         if (allocatedEntries == 0) {
@@ -89,35 +87,17 @@ bool StorageStateSet::sameDiscrete(const Entry* entry, const Probe& probe) const
 }
 
 int StorageStateSet::compare(Entry* entry, Probe& probe) {
-    if (!sameDiscrete(entry, probe)) return 2;
-    switch (relation(entry, probe)) {
-    case dbm::Subset:
-        return probe.measure >= entry->measure ? 1 : 2;
-    case dbm::Equal:
-        if (probe.measure >= entry->measure) return 1;
-        dropCovered(entry);
-        return 2;
-    case dbm::Superset:
-        if (entry->measure < probe.measure) return 2;
-        dropCovered(entry);
-        return 2;
-    default:
-        return 2;
-    }
+    return sameDiscrete(entry, probe) ? compareExact(entry, probe, relation(entry, probe)) : 2;
 }
 
 bool StorageStateSet::includes(Entry* entry, Probe& probe) {
-    if (!sameDiscrete(entry, probe)) return false;
-    const dbm::relation_t r = relation(entry, probe);
-    return (r == dbm::Subset || r == dbm::Equal) && probe.measure >= entry->measure;
+    return sameDiscrete(entry, probe) && includesExact(entry, probe, relation(entry, probe));
 }
 
 void StorageStateSet::unpack(void const* key, SymbolicState* state) {
     const Entry* e = live(key);
-    assert(system != nullptr && "unpacking needs the system's location table");
     base::SmallBuffer<int32_t, 64> locations(static_cast<size_t>(processCount));
     discrete->load(locations.data(), e->parts[0]);
-    for (int p = 0; p < processCount; ++p) state->locations[p] = system->getLocation(locations[p]);
     discrete->load(state->integers.getValues(), e->parts[1]);
     discrete->load(state->metas.getValues(), e->parts[2]);
     // Loaded straight into a fresh block: a scratch matrix of more than 64
@@ -127,9 +107,7 @@ void StorageStateSet::unpack(void const* key, SymbolicState* state) {
     const uint32_t dim = zones->load(dbm::makeWritableOrAllocate(zone), handle);
     assert(dim == uint32_t(clockCount) && "a stored zone has the dimension of the set's clocks");
     (void)dim;
-    state->zone.assignZone(zone);
-    state->traceId = e->traceId;
-    state->stored = (e->flags & STATE_STORED_FLAG) != 0 ? 1 : 0;
+    restore(e, locations.data(), zone, state);
 }
 
 AbstractStateSet::StateSet* StorageStateSet::clone() {

@@ -6,8 +6,6 @@
 #include "storage/ZoneStorage.h"
 #include "verifier/AbstractStateSet.h"
 
-class System;
-
 /// State set over the hash-consed storages: locations, integers and metas in
 /// one discrete storage, zones in one zone storage, entries in the pool that
 /// both share. With reduce on (the default) discrete parts are compressed
@@ -18,6 +16,7 @@ public:
     StorageStateSet();
     ~StorageStateSet() override;
 
+    /// A change of REDUCE before anything is stored drops the storages.
     void setProperty(const char* key, void* value) override;
     /// Builds the storages that are missing.
     void init() override;
@@ -41,8 +40,6 @@ protected:
                                reinterpret_cast<storage::zone_handle_t>(entry->parts[3]));
     }
 
-    bool reduce = true;
-    Ref<System> system;
     Ref<base::DataAllocator> allocator;
     Ref<storage::DiscreteStorage> discrete;
     Ref<storage::ZoneStorage> zones;
