@@ -29,12 +29,12 @@ bool hasTrivialClockGuard(const Edge* edge) {
 } // namespace
 
 DeadlockHelper::DeadlockHelper(FilterConfiguration* configuration) : configuration(configuration) {
-    transitionFilter = configuration->createAs<pipeline::Filter<SymbolicState, Pair>>(verifier::TRANSITION_FILTER);
-    parts.add(transitionFilter);
-    successorFilter = configuration->createAs<pipeline::Filter<Pair, Pair>>(verifier::SUCCESSOR_FILTER);
-    parts.add(successorFilter);
-    copyFilter = configuration->createAs<pipeline::Filter<Pair, Pair>>(verifier::COPY_FILTER);
-    parts.add(copyFilter);
+    using namespace verifier;
+    using PairFilter = pipeline::Filter<Pair, Pair>;
+    transitionFilter =
+        configuration->createPart<pipeline::Filter<SymbolicState, Pair>>(TRANSITION_FILTER, parts);
+    successorFilter = configuration->createPart<PairFilter>(SUCCESSOR_FILTER, parts);
+    copyFilter = configuration->createPart<PairFilter>(COPY_FILTER, parts);
     if (transitionFilter == nullptr || copyFilter == nullptr)
         throw Bug("The deadlock predicate needs a transition filter and a copy filter");
 

@@ -9,21 +9,20 @@
 #include "verifier/FilterConfiguration.h"
 #include "verifier/PassedWaitingList.h"
 #include "verifier/SuccessorToSymbolicStateFilter.h"
+#include "verifier/SymbolicStateReference.h"
 #include "verifier/keys.h"
 
 ExpansionFilter::ExpansionFilter(FilterConfiguration* configuration) {
-    transitionFilter = configuration->createAs<pipeline::Filter<SymbolicState, Pair>>(verifier::TRANSITION_FILTER);
-    parts.add(transitionFilter);
-    copyFilter = configuration->createAs<pipeline::Filter<Pair, Pair>>(verifier::COPY_FILTER);
-    parts.add(copyFilter);
-    successorFilter = configuration->createAs<pipeline::Filter<Pair, Pair>>(verifier::SUCCESSOR_FILTER);
-    parts.add(successorFilter);
-    delayFilter = configuration->createAs<pipeline::Filter<Pair, Pair>>(verifier::DELAY_FILTER);
-    parts.add(delayFilter);
+    using namespace verifier;
+    using PairFilter = pipeline::Filter<Pair, Pair>;
+    transitionFilter =
+        configuration->createPart<pipeline::Filter<SymbolicState, Pair>>(TRANSITION_FILTER, parts);
+    copyFilter = configuration->createPart<PairFilter>(COPY_FILTER, parts);
+    successorFilter = configuration->createPart<PairFilter>(SUCCESSOR_FILTER, parts);
+    delayFilter = configuration->createPart<PairFilter>(DELAY_FILTER, parts);
     toState = createSuccessorToSymbolicStateFilter();
     parts.add(toState);
-    traceStoreFilter = configuration->createAs<pipeline::Filter<Pair, Pair>>(verifier::TRACESTORE_FILTER);
-    parts.add(traceStoreFilter);
+    traceStoreFilter = configuration->createPart<PairFilter>(TRACESTORE_FILTER, parts);
 }
 
 void ExpansionFilter::setProperty(const char* key, void* value) {
@@ -56,14 +55,8 @@ void ExpansionFilter::init() {
     copyFilter->connectFunction(&ExpansionFilter::forwardUnstored, this);
 
     pipeline::Generator<Pair>* last = successorFilter;
-    if (traceStoreOn && traceStoreFilter != nullptr) {
-        last->connect(traceStoreFilter);
-        last = traceStoreFilter;
-    }
-    if (delayFilter != nullptr) {
-        last->connect(delayFilter);
-        last = delayFilter;
-    }
+    if (traceStoreOn) last = pipeline::chain(last, traceStoreFilter);
+    last = pipeline::chain(last, delayFilter);
     last->connect(list);
     list->connect(toState);
     toState->connect(downstream);
@@ -92,15 +85,8 @@ bool ExpansionFilter::tryPut(SymbolicState* state) {
             transitionFilter->tryPut(state->clone());
             SymbolicStateReference* reference = nullptr;
             while (list->get(&reference)) {
-                SymbolicState* unstored = system->newState();
-                try {
-                    reference->unpack(unstored);
-                    reference->release(true);
-                } catch (...) {
-                    SymbolicState::recycle(unstored);
-                    throw;
-                }
-                transitionFilter->tryPut(unstored);
+                transitionFilter->tryPut(
+                    unpackFresh(system, reference, [](const SymbolicState&) { return true; }));
             }
         } catch (...) {
             // Nothing of an interrupted expansion is kept for the next state.

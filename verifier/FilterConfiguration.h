@@ -3,6 +3,7 @@
 
 #include "base/Object.h"
 #include "verifier/Connectable.h"
+#include "verifier/ConnectableCollection.h"
 
 #include <functional>
 #include <map>
@@ -54,6 +55,14 @@ public:
         if (typed == nullptr)
             delete element;
         return typed;
+    }
+
+    /// createAs, added to parts, which then own it (null when absent): how a
+    /// compound filter makes its parts.
+    template <typename T> T *createPart(const char *name, pipeline::ConnectableCollection &parts) {
+        T *part = createAs<T>(name);
+        parts.add(part);
+        return part;
     }
 
     /// Registers name, or replaces its factory.

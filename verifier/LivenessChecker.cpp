@@ -17,14 +17,11 @@
 
 LivenessChecker::LivenessChecker(FilterConfiguration* configuration) {
     using PairFilter = pipeline::Filter<SuccessorPair, SuccessorPair>;
-    successorFilter = configuration->createAs<PairFilter>(verifier::SUCCESSOR_FILTER);
-    parts.add(successorFilter);
-    traceStoreFilter = configuration->createAs<PairFilter>(verifier::TRACESTORE_FILTER);
-    parts.add(traceStoreFilter);
-    extrapolationFilter = configuration->createAs<PairFilter>(verifier::EXTRAPOLATION_FILTER);
-    parts.add(extrapolationFilter);
-    transitionFilter = configuration->createAs<pipeline::Filter<SymbolicState, SuccessorPair>>(verifier::TRANSITION_FILTER);
-    parts.add(transitionFilter);
+    successorFilter = configuration->createPart<PairFilter>(verifier::SUCCESSOR_FILTER, parts);
+    traceStoreFilter = configuration->createPart<PairFilter>(verifier::TRACESTORE_FILTER, parts);
+    extrapolationFilter = configuration->createPart<PairFilter>(verifier::EXTRAPOLATION_FILTER, parts);
+    transitionFilter = configuration->createPart<pipeline::Filter<SymbolicState, SuccessorPair>>(
+        verifier::TRANSITION_FILTER, parts);
     // The states offered to the transition filter belong to the DFS stack.
     if (auto* filter = dynamic_cast<TransitionFilter*>(transitionFilter)) filter->setInputLent(true);
 

@@ -10,63 +10,28 @@
 #include "verifier/PassedWaitingList.h"
 #include "verifier/SortingFilter.h"
 #include "verifier/SuccessorToSymbolicStateFilter.h"
+#include "verifier/SymbolicStateReference.h"
 #include "verifier/keys.h"
 
-namespace {
-
-using Pair = ReachabilityFilter::Pair;
-
-/// Connects a generator of pairs to filter when there is one, and answers
-/// the generator that comes next.
-pipeline::Generator<Pair>* chain(pipeline::Generator<Pair>* last, pipeline::Filter<Pair, Pair>* filter) {
-    if (filter == nullptr) return last;
-    last->connect(filter);
-    return filter;
-}
-
-/// Takes a fresh state from the pool, writes the referenced state into it
-/// and releases the reference; remove is decided on the unpacked state.
-template <typename Remove>
-SymbolicState* unpack(System* system, SymbolicStateReference* reference, Remove remove) {
-    SymbolicState* state = system->newState();
-    try {
-        reference->unpack(state);
-        reference->release(remove(state));
-    } catch (...) {
-        SymbolicState::recycle(state);
-        throw;
-    }
-    return state;
-}
-
-} // namespace
-
 ReachabilityFilter::ReachabilityFilter(FilterConfiguration* configuration) {
-    using verifier::COPY_FILTER;
-    extrapolationFilter = configuration->createAs<pipeline::Filter<Pair, Pair>>(verifier::EXTRAPOLATION_FILTER);
-    parts.add(extrapolationFilter);
+    using namespace verifier;
+    using PairFilter = pipeline::Filter<Pair, Pair>;
+    using StateFilter = pipeline::Filter<SymbolicState, SymbolicState>;
+    extrapolationFilter = configuration->createPart<PairFilter>(EXTRAPOLATION_FILTER, parts);
     expansionFilter = createExpansionFilter(configuration);
     parts.add(expansionFilter);
-    delayFilter = configuration->createAs<pipeline::Filter<Pair, Pair>>(verifier::DELAY_FILTER);
-    parts.add(delayFilter);
-    queryFilter = configuration->createAs<pipeline::Filter<SymbolicState, SymbolicState>>(verifier::QUERY_FILTER);
-    parts.add(queryFilter);
-    successorFilter = configuration->createAs<pipeline::Filter<Pair, Pair>>(verifier::SUCCESSOR_FILTER);
-    parts.add(successorFilter);
-    transitionFilter = configuration->createAs<pipeline::Filter<SymbolicState, Pair>>(verifier::TRANSITION_FILTER);
-    parts.add(transitionFilter);
-    progressFilter = configuration->createAs<pipeline::Filter<SymbolicState, SymbolicState>>(verifier::PROGRESS_FILTER);
-    parts.add(progressFilter);
-    traceStoreFilter = configuration->createAs<pipeline::Filter<Pair, Pair>>(verifier::TRACESTORE_FILTER);
-    parts.add(traceStoreFilter);
+    delayFilter = configuration->createPart<PairFilter>(DELAY_FILTER, parts);
+    queryFilter = configuration->createPart<StateFilter>(QUERY_FILTER, parts);
+    successorFilter = configuration->createPart<PairFilter>(SUCCESSOR_FILTER, parts);
+    transitionFilter =
+        configuration->createPart<pipeline::Filter<SymbolicState, Pair>>(TRANSITION_FILTER, parts);
+    progressFilter = configuration->createPart<StateFilter>(PROGRESS_FILTER, parts);
+    traceStoreFilter = configuration->createPart<PairFilter>(TRACESTORE_FILTER, parts);
     toState = createSuccessorToSymbolicStateFilter();
     parts.add(toState);
-    sortingFilter = configuration->createAs<SortingFilter>(verifier::SORTING_FILTER);
-    parts.add(sortingFilter);
-    copyFilter = configuration->createAs<pipeline::Filter<Pair, Pair>>(COPY_FILTER);
-    parts.add(copyFilter);
-    symmetryFilter = configuration->createAs<pipeline::Filter<Pair, Pair>>(verifier::SYMMETRY_FILTER);
-    parts.add(symmetryFilter);
+    sortingFilter = configuration->createPart<SortingFilter>(SORTING_FILTER, parts);
+    copyFilter = configuration->createPart<PairFilter>(COPY_FILTER, parts);
+    symmetryFilter = configuration->createPart<PairFilter>(SYMMETRY_FILTER, parts);
     if (sortingFilter != nullptr) {
         observable = new pipeline::ObservableFilter<SymbolicState>(sortingFilter);
         parts.add(observable);
@@ -108,13 +73,13 @@ void ReachabilityFilter::init() {
     }
 
     pipeline::Generator<Pair>* last = transitionFilter;
-    last = chain(last, copyFilter);
-    last = chain(last, successorFilter);
-    last = chain(last, sortingFilter);
-    if (traceStoreOn) last = chain(last, traceStoreFilter);
-    last = chain(last, delayFilter);
-    last = chain(last, symmetryFilter);
-    last = chain(last, extrapolationFilter);
+    last = pipeline::chain(last, copyFilter);
+    last = pipeline::chain(last, successorFilter);
+    last = pipeline::chain(last, sortingFilter);
+    if (traceStoreOn) last = pipeline::chain(last, traceStoreFilter);
+    last = pipeline::chain(last, delayFilter);
+    last = pipeline::chain(last, symmetryFilter);
+    last = pipeline::chain(last, extrapolationFilter);
     last->connect(list);
 
     list->connect(toState);
@@ -139,7 +104,7 @@ bool ReachabilityFilter::tryPut(SymbolicState* initial) {
     if (stored) {
         SymbolicStateReference* reference = nullptr;
         while (!stop && stored->get(&reference)) {
-            SymbolicState* state = unpack(system, reference, [](SymbolicState*) { return false; });
+            SymbolicState* state = unpackFresh(system, reference, [](const SymbolicState&) { return false; });
             expansionFilter->tryPut(state);
         }
         stored.reset();
@@ -156,7 +121,8 @@ bool ReachabilityFilter::tryPut(SymbolicState* initial) {
     while (!stop && list->get(&reference)) {
         // The key is released before the state is offered: a successor that
         // covers it must not take over an entry that is still locked.
-        SymbolicState* state = unpack(system, reference, [](SymbolicState* s) { return s->stored == 0; });
+        SymbolicState* state =
+            unpackFresh(system, reference, [](const SymbolicState& s) { return s.stored == 0; });
         front->tryPut(state);
     }
     return true;

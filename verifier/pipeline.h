@@ -93,6 +93,15 @@ private:
 /// An element that takes items of A and offers items of B.
 template <typename A, typename B> class Filter : public Sink<A>, public Generator<B> {};
 
+/// Connects last to filter when there is one, and answers the generator that
+/// comes next: the filter, or last without one.
+template <typename T> Generator<T> *chain(Generator<T> *last, Filter<T, T> *filter) {
+    if (filter == nullptr)
+        return last;
+    last->connect(filter);
+    return filter;
+}
+
 /// A filter with one downstream sink, null until connected.
 template <typename A, typename B> class AbstractFilter : public Filter<A, B> {
 public:
