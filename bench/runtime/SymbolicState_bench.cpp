@@ -1,6 +1,7 @@
 // Copying and comparing states: clone, assignment, cloneDiscrete, taking
 // from and giving back to the pool, equality and the relation, for value
-// vectors of 10, 100 and 1000 integers and 2 to 100 processes.
+// vectors of 10, 100 and 1000 integers, zones of 2 to 30 clocks and 2 to 100
+// processes.
 
 #include <benchmark/benchmark.h>
 
@@ -9,26 +10,22 @@
 
 namespace {
 
+using bench::measure;
 using bench::Network;
 
-constexpr int clocks = 4;
+constexpr int clocks = 4, integers = 10;
 
+/// (processes, clocks, integers): value vectors of 10 to 1000 integers at 4
+/// clocks, then zones of 2 to 30 clocks at 10 integers.
 void args(benchmark::internal::Benchmark* b) {
     for (int p : {2, 10, 100})
-        for (int n : {10, 100, 1000}) b->Args({p, n});
-}
-
-template <typename Body>
-void measure(benchmark::State& state, Body body) {
-    for (int k = 0; k < 64; ++k) body();
-    size_t before = bench::allocationCount();
-    for (auto _ : state) body();
-    state.counters["allocs"] =
-        benchmark::Counter(double(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
+        for (int n : {10, 100, 1000}) b->Args({p, clocks, n});
+    for (int p : {2, 10, 50})
+        for (int c : {2, 10, 30}) b->Args({p, c, integers});
 }
 
 void BM_StateClone(benchmark::State& state) {
-    Network net(int(state.range(0)), clocks, int(state.range(1)));
+    Network net(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     measure(state, [&] {
         SymbolicState* s = net.initial->clone();
         benchmark::DoNotOptimize(s);
@@ -38,7 +35,7 @@ void BM_StateClone(benchmark::State& state) {
 BENCHMARK(BM_StateClone)->Apply(args);
 
 void BM_StateAssign(benchmark::State& state) {
-    Network net(int(state.range(0)), clocks, int(state.range(1)));
+    Network net(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     SymbolicState* s = net.system->newState();
     measure(state, [&] {
         *s = *net.initial;
@@ -49,7 +46,7 @@ void BM_StateAssign(benchmark::State& state) {
 BENCHMARK(BM_StateAssign)->Apply(args);
 
 void BM_StateCloneDiscrete(benchmark::State& state) {
-    Network net(int(state.range(0)), clocks, int(state.range(1)));
+    Network net(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     measure(state, [&] {
         SymbolicState* s = net.initial->cloneDiscrete();
         benchmark::DoNotOptimize(s);
@@ -59,7 +56,7 @@ void BM_StateCloneDiscrete(benchmark::State& state) {
 BENCHMARK(BM_StateCloneDiscrete)->Apply(args);
 
 void BM_StateNewRecycle(benchmark::State& state) {
-    Network net(int(state.range(0)), clocks, int(state.range(1)));
+    Network net(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     measure(state, [&] {
         SymbolicState* s = net.system->newState();
         benchmark::DoNotOptimize(s);
@@ -69,7 +66,7 @@ void BM_StateNewRecycle(benchmark::State& state) {
 BENCHMARK(BM_StateNewRecycle)->Apply(args);
 
 void BM_StateEqual(benchmark::State& state) {
-    Network net(int(state.range(0)), clocks, int(state.range(1)));
+    Network net(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     SymbolicState* s = net.initial->clone();
     measure(state, [&] { benchmark::DoNotOptimize(s->equal(*net.initial)); });
     SymbolicState::recycle(s);
@@ -78,7 +75,7 @@ BENCHMARK(BM_StateEqual)->Apply(args);
 
 // Two equal discrete parts, the second zone a strict subset of the first.
 void BM_StateRelation(benchmark::State& state) {
-    Network net(int(state.range(0)), clocks, int(state.range(1)));
+    Network net(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     SymbolicState* s = net.initial->clone();
     s->zone.constrain(1, 0, dbm::rawLe(3));
     measure(state, [&] { benchmark::DoNotOptimize(net.initial->relation(*s)); });

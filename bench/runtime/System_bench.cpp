@@ -1,6 +1,7 @@
 // The pieces of one successor on a hand-built network of P processes and C
-// clocks: clone, clock guard, updates, invariants, delay, the urgency test,
-// an intern hit, recycling, and all of them together. Each reports the heap
+// clocks: clock guard, updates, invariants, delay, the urgency test, an
+// intern hit, and all of them together with the clone and the recycling
+// (which SymbolicState_bench measures alone). Each reports the heap
 // allocations per iteration after warm-up.
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 
 namespace {
 
+using bench::measure;
 using bench::Network;
 
 constexpr int integers = 10;
@@ -18,27 +20,6 @@ void args(benchmark::internal::Benchmark* b) {
     for (int p : {2, 10, 50})
         for (int c : {2, 10, 30}) b->Args({p, c});
 }
-
-/// Runs body once per iteration after a warm-up of a few rounds, and
-/// reports the allocations per iteration.
-template <typename Body>
-void measure(benchmark::State& state, Body body) {
-    for (int k = 0; k < 64; ++k) body();
-    size_t before = bench::allocationCount();
-    for (auto _ : state) body();
-    state.counters["allocs"] =
-        benchmark::Counter(double(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
-}
-
-void BM_Clone(benchmark::State& state) {
-    Network net(int(state.range(0)), int(state.range(1)), integers);
-    measure(state, [&] {
-        SymbolicState* s = net.initial->clone();
-        benchmark::DoNotOptimize(s);
-        SymbolicState::recycle(s);
-    });
-}
-BENCHMARK(BM_Clone)->Apply(args);
 
 // Assignment from the source, then the two moving edges' clock guards.
 void BM_ApplyClockGuard(benchmark::State& state) {
@@ -101,16 +82,6 @@ void BM_InternHit(benchmark::State& state) {
     measure(state, [&] { benchmark::DoNotOptimize(ConstEdgeArray::intern(net.moving.data()).get()); });
 }
 BENCHMARK(BM_InternHit)->Apply(args);
-
-void BM_NewStateRecycle(benchmark::State& state) {
-    Network net(int(state.range(0)), int(state.range(1)), integers);
-    measure(state, [&] {
-        SymbolicState* s = net.system->newState();
-        benchmark::DoNotOptimize(s);
-        SymbolicState::recycle(s);
-    });
-}
-BENCHMARK(BM_NewStateRecycle)->Apply(args);
 
 // One successor as the successor filter computes it: clone, discrete and
 // clock guards, updates, target invariants, delay, invariants again, the
