@@ -15,10 +15,7 @@
 #include "runtime/System.h"
 #include "runtime/TrivialExpression.h"
 #include "verifier/FilterConfiguration.h"
-#include "verifier/LazyCopyFilter.h"
-#include "verifier/PriorityFilter.h"
-#include "verifier/QueryFilter.h"
-#include "verifier/TraceStoreFilter.h"
+#include "verifier/pipeline.h"
 
 namespace bench {
 namespace {
@@ -157,10 +154,6 @@ Ref<System> loops(int edges, int clockCount) {
 
 Ref<FilterConfiguration> configuration(int maxConstant) {
     Ref<FilterConfiguration> config(new FilterConfiguration());
-    config->setFactory(verifier::COPY_FILTER, createLazyCopyFilter);
-    config->setFactory(verifier::PRIORITY_FILTER, createPriorityFilter);
-    config->setFactory(verifier::QUERY_FILTER, createQueryFilter);
-    config->setFactory(verifier::TRACESTORE_FILTER, createTraceStoreFilter);
     MaxExtrapolation::maxConstant = maxConstant;
     config->setFactory(verifier::EXTRAPOLATION_FILTER, createMaxExtrapolation);
     return config;

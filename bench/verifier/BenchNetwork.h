@@ -21,8 +21,8 @@ Ref<System> fischer(int n, int k);
 /// it; the location bounds every clock by 10.
 Ref<System> loops(int edges, int clocks);
 
-/// The standard filters, the exploration filters and an extrapolation by
-/// the largest constant (for the Fischer network).
+/// The standard configuration with an extrapolation by the largest constant
+/// in place of the standard one (for the Fischer network).
 Ref<FilterConfiguration> configuration(int maxConstant);
 
 } // namespace bench

@@ -1,11 +1,10 @@
-// The successor computation of a Fischer-like network: transition filter,
-// a lazy copy, successor and delay filters, then a sink. Reports the time
+// The successor computation of Fischer's protocol: transition filter, the
+// lazy copy, successor and delay filters, then a sink. Reports the time
 // and the heap allocations per successor after warm-up.
 
 #include <benchmark/benchmark.h>
 
 #include "runtime/ChannelTable.h"
-#include "runtime/ClockExpr.h"
 #include "runtime/ClockTable.h"
 #include "runtime/Edge.h"
 #include "runtime/Location.h"
@@ -15,6 +14,7 @@
 #include "runtime/System.h"
 #include "runtime/TrivialExpression.h"
 #include "verifier/DelayFilter.h"
+#include "verifier/LazyCopyFilter.h"
 #include "verifier/SuccessorFilter.h"
 #include "verifier/TransitionFilter.h"
 #include "verifier/keys.h"
@@ -24,122 +24,9 @@
 
 // Every heap allocation of the program is counted.
 #include "AllocationCounter.h"
+#include "BenchNetwork.h"
 
 namespace {
-
-class Step : public TrivialExpression {
-public:
-    void accept(ExpressionVisitor *) override {}
-};
-
-/// id == value, on integer slot 0.
-class IdIs : public Step {
-public:
-    explicit IdIs(int value) : value(value) {}
-    int evaluate(PublicState *s) override { return s->getIntegers()[0] == value; }
-    int value;
-};
-
-/// Resets a clock (when not 0) and sets id (when not -1).
-class Assign : public Step {
-public:
-    Assign(unsigned clock, int id) : clock(clock), id(id) {}
-    int evaluate(PublicState *s) override {
-        if (clock != 0)
-            s->resetClock(clock, 0);
-        if (id >= 0)
-            s->getIntegers()[0] = id;
-        return 0;
-    }
-    unsigned clock;
-    int id;
-};
-
-Ref<Expression> clockBound(int i, int j, int bound, bool strict) {
-    ClockConstraint c{new Constant(i),
-                      new Constant(j),
-                      new Constant(bound),
-                      strict,
-                      i == 0 ? std::set<int>{} : std::set<int>{i},
-                      j == 0 ? std::set<int>{} : std::set<int>{j},
-                      bound,
-                      bound};
-    return new ClockExpr({c});
-}
-
-// Process i (1..n) with clock x_i: A -id==0-> req (x_i := 0); req -x_i<=k->
-// wait (id := i, x_i := 0); wait -id==0-> req (x_i := 0); wait -id==i,
-// x_i>k-> cs; cs -> A (id := 0). req has the invariant x_i <= k.
-Ref<System> fischer(int n, int k = 2) {
-    clearChannels();
-    clearClocks();
-    integerVariableTable().clear();
-    metaVariableTable().clear();
-    addClock("t(0)");
-    for (int i = 1; i <= n; ++i)
-        addClock("x" + std::to_string(i));
-    integerVariableTable().add("id", 0, n, 0);
-    Ref<System> system(new System(unsigned(4 * n)));
-    Ref<Expression> yes(new Constant(1)), none(new Constant(0));
-    for (int i = 1; i <= n; ++i) {
-        Ref<Process> p(new Process(4, "P" + std::to_string(i)));
-        Location *loc[4];
-        for (int l = 0; l < 4; ++l) {
-            loc[l] = system->addLocation(i - 1, l, "L" + std::to_string(l), false, false);
-            p->setLocation(l, loc[l]);
-        }
-        p->setInitial(loc[0]);
-        loc[1]->setInvariant(clockBound(i, 0, k, false), "");
-        struct Shape {
-            int from, to;
-            Ref<Expression> guard, clockGuard, update;
-        };
-        const Shape shapes[] = {
-            {0, 1, new IdIs(0), yes, new Assign(unsigned(i), -1)},
-            {1, 2, yes, clockBound(i, 0, k, false), new Assign(unsigned(i), i)},
-            {2, 1, new IdIs(0), yes, new Assign(unsigned(i), -1)},
-            {2, 3, new IdIs(i), clockBound(0, i, -k, true), nullptr},
-            {3, 0, yes, yes, new Assign(0, 0)},
-        };
-        std::vector<Ref<Edge>> edges;
-        for (const Shape &s : shapes) {
-            Ref<Edge> e(new Edge);
-            e->setSource(loc[s.from]);
-            e->setTarget(loc[s.to]);
-            e->setIndex(int(edges.size()));
-            e->setGuards(s.guard, s.clockGuard, "");
-            e->setSync(none, {}, "");
-            if (s.update != nullptr)
-                e->setUpdate(s.update, "");
-            edges.push_back(e);
-        }
-        p->setEdges(edges);
-        system->addProcess(p);
-    }
-    system->finalize();
-    return system;
-}
-
-class LazyCopy : public pipeline::AbstractFilter<SuccessorPair, SuccessorPair> {
-public:
-    bool tryPut(SuccessorPair *pair) override {
-        if (!pair->second.isEmpty()) {
-            if (!held.isEmpty()) {
-                SuccessorPair copy(pair->first->clone(), held);
-                downstream->tryPut(&copy);
-            }
-            held = ConstEdgeArray::intern(pair->second);
-        } else if (!held.isEmpty()) {
-            SuccessorPair last(pair->first, held);
-            held = ConstEdgeArray::empty();
-            downstream->tryPut(&last);
-        } else {
-            SymbolicState::recycle(pair->first);
-        }
-        return true;
-    }
-    ConstEdgeArray held = ConstEdgeArray::empty();
-};
 
 /// Keeps the successors when collecting, else recycles them unless they
 /// are only lent.
@@ -160,9 +47,9 @@ public:
 
 void BM_FischerSuccessors(benchmark::State &state) {
     const int n = int(state.range(0));
-    Ref<System> system = fischer(n);
+    Ref<System> system = bench::fischer(n, 2);
     TransitionFilter transition;
-    LazyCopy copy;
+    LazyCopyFilter copy;
     SuccessorFilter successor;
     DelayFilter delay;
     Sink sink;
