@@ -24,23 +24,6 @@ namespace {
 
 Ref<Expression> constant(int v) { return Ref<Expression>(new Constant(v)); }
 
-Ref<Expression> clockFormula(const Bounds& bounds) {
-    if (bounds.empty()) return constant(1);
-    std::vector<ClockConstraint> constraints;
-    for (const Bound& b : bounds) {
-        ClockConstraint c;
-        c.clockI = constant(b.i);
-        c.clockJ = constant(b.j);
-        c.bound = constant(b.c);
-        c.strict = b.strict;
-        if (b.i != 0) c.clocksI.insert(b.i);
-        if (b.j != 0) c.clocksJ.insert(b.j);
-        c.boundLow = c.boundHigh = b.c;
-        constraints.push_back(c);
-    }
-    return Ref<Expression>(new ClockExpr(constraints));
-}
-
 /// The discrete guard of an edge: a variable test and a division by zero on demand.
 class DiscreteGuard : public TrivialExpression {
 public:
@@ -71,6 +54,23 @@ private:
 };
 
 } // namespace
+
+Ref<Expression> clockFormula(const Bounds& bounds) {
+    if (bounds.empty()) return constant(1);
+    std::vector<ClockConstraint> constraints;
+    for (const Bound& b : bounds) {
+        ClockConstraint c;
+        c.clockI = constant(b.i);
+        c.clockJ = constant(b.j);
+        c.bound = constant(b.c);
+        c.strict = b.strict;
+        if (b.i != 0) c.clocksI.insert(b.i);
+        if (b.j != 0) c.clocksJ.insert(b.j);
+        c.boundLow = c.boundHigh = b.c;
+        constraints.push_back(c);
+    }
+    return Ref<Expression>(new ClockExpr(constraints));
+}
 
 Ref<System> build(const NetworkShape& shape) {
     clearClocks();

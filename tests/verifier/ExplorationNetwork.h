@@ -10,9 +10,10 @@
 #include "base/Object.h"
 #include "dbm/fed.h"
 
+class Expression;
+class FilterConfiguration;
 class System;
 class SymbolicState;
-class FilterConfiguration;
 
 namespace explore {
 
@@ -64,6 +65,10 @@ struct NetworkShape {
     /// Channel priorities: (higher, lower) identifier pairs (0 the default level).
     std::vector<std::pair<int, int>> priorities;
 };
+
+/// The conjunction of the bounds as one clock constraint expression; the
+/// constant true without bounds.
+Ref<Expression> clockFormula(const Bounds& bounds);
 
 /// Guards with a throwVar divide by zero only while this is set (it is by default).
 extern bool divisionArmed;

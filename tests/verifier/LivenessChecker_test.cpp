@@ -46,7 +46,7 @@ std::vector<Case> cases() {
         {"an edge that is never enabled", oneProcess({stops, free}, {lateExit}), live::at(0, 0), true},
         {"time diverges", oneProcess({free}, {}), live::truth(), true},
         {"the path must leave the formula", oneProcess({LocationShape{false, false, {{1, 0, 10}}}, free}, {there}),
-         live::clocks({{1, 0, 3}}), false},
+         explore::clockFormula({{1, 0, 3}}), false},
         {"the loop must leave the formula", oneProcess({bounded, bounded}, {there, back}), live::at(0, 0), false},
         {"the formula fails at the start", oneProcess({free}, {}), live::at(0, 1), false},
     };

@@ -36,23 +36,6 @@ inline explore::EdgeShape edge(int from, int to, explore::Bounds guard = {},
 
 inline Ref<Expression> truth() { return Ref<Expression>(new Constant(1)); }
 
-/// The conjunction of the bounds as one clock constraint expression.
-inline Ref<Expression> clocks(const explore::Bounds& bounds) {
-    std::vector<ClockConstraint> constraints;
-    for (const explore::Bound& b : bounds) {
-        ClockConstraint c;
-        c.clockI = Ref<Expression>(new Constant(b.i));
-        c.clockJ = Ref<Expression>(new Constant(b.j));
-        c.bound = Ref<Expression>(new Constant(b.c));
-        c.strict = b.strict;
-        if (b.i != 0) c.clocksI.insert(b.i);
-        if (b.j != 0) c.clocksJ.insert(b.j);
-        c.boundLow = c.boundHigh = b.c;
-        constraints.push_back(c);
-    }
-    return Ref<Expression>(new ClockExpr(constraints));
-}
-
 /// Process `process` is at local location `location`.
 class At : public TrivialExpression {
 public:

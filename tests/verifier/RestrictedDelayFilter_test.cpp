@@ -37,7 +37,7 @@ bool has(const dbm::fed_t& zone, long t) { return contains(zone, {0, t, t}, 1); 
 
 TEST(DelayFiltersTest, AFalseFormulaDropsTheState) {
     ClockPair net(false);
-    Ref<Expression> never = live::clocks({{1, 0, -1}}); // x <= -1
+    Ref<Expression> never = explore::clockFormula({{1, 0, -1}}); // x <= -1
     SymbolicState* a = net.zero();
     SymbolicState* b = net.zero();
     size_t pool = poolSize(*net.system);
@@ -52,8 +52,8 @@ TEST(DelayFiltersTest, AFalseFormulaDropsTheState) {
 
 TEST(DelayFiltersTest, TimePassesOnlyWhileTheFormulaHolds) {
     ClockPair net(false);
-    Ref<Expression> upTo3 = live::clocks({{1, 0, 3}});
-    Ref<Expression> either(new OrExpr(upTo3, live::clocks({{0, 2, -5}}))); // x <= 3 || y >= 5
+    Ref<Expression> upTo3 = explore::clockFormula({{1, 0, 3}});
+    Ref<Expression> either(new OrExpr(upTo3, explore::clockFormula({{0, 2, -5}}))); // x <= 3 || y >= 5
     struct Row {
         const char* name;
         bool restricted;
@@ -78,7 +78,7 @@ TEST(DelayFiltersTest, TimePassesOnlyWhileTheFormulaHolds) {
 
 TEST(DelayFiltersTest, ACommittedStateKeepsItsZoneUnderFormulaAndInvariant) {
     ClockPair net(true);
-    Ref<Expression> upTo3 = live::clocks({{1, 0, 3}});
+    Ref<Expression> upTo3 = explore::clockFormula({{1, 0, 3}});
     for (bool restricted : {false, true}) {
         CollectingSink sink;
         ConvexDelayFilter convexFilter;

@@ -403,7 +403,7 @@ TEST(TransitionFilter, AfterAnExceptionEveryStateIsInThePoolOnce) {
         SymbolicState *s = net.state({0}, c.ints);
         EXPECT_ANY_THROW(chain.transition.tryPut(s));
         EXPECT_EQ(net.system->getPoolSize(), Chain::poolSize);
-        EXPECT_TRUE(testnet::poolHasNoDuplicate(*net.system));
+        EXPECT_TRUE(explore::poolDistinct(*net.system));
     }
 }
 

@@ -6,6 +6,7 @@
 // edges with constant or test-made expressions, states at chosen locations,
 // a recording sink and a copy filter.
 
+#include "ExplorationNetwork.h"
 #include "runtime/ChannelTable.h"
 #include "runtime/ClockExpr.h"
 #include "runtime/ClockTable.h"
@@ -20,7 +21,6 @@
 #include "verifier/SuccessorPair.h"
 #include "verifier/pipeline.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -92,15 +92,7 @@ public:
 
 /// x_i - x_j <= bound (or < when strict).
 inline Ref<Expression> clockBound(int i, int j, int bound, bool strict = false) {
-    ClockConstraint c{new Constant(i),
-                      new Constant(j),
-                      new Constant(bound),
-                      strict,
-                      i == 0 ? std::set<int>{} : std::set<int>{i},
-                      j == 0 ? std::set<int>{} : std::set<int>{j},
-                      bound,
-                      bound};
-    return new ClockExpr({c});
+    return explore::clockFormula({{i, j, bound, strict}});
 }
 
 // ---- Networks -------------------------------------------------------------
@@ -218,23 +210,6 @@ public:
     std::map<const Edge *, std::string> names;
     std::map<std::string, Edge *> byName;
 };
-
-/// The states in the system's pool, taken out and put back in their order.
-inline std::vector<SymbolicState *> poolContents(System &system) {
-    std::vector<SymbolicState *> taken;
-    for (size_t n = system.getPoolSize(); n > 0; --n)
-        taken.push_back(system.newState());
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
-        SymbolicState::recycle(*it);
-    return taken;
-}
-
-/// True when no state is in the pool twice.
-inline bool poolHasNoDuplicate(System &system) {
-    std::vector<SymbolicState *> states = poolContents(system);
-    std::sort(states.begin(), states.end());
-    return std::adjacent_find(states.begin(), states.end()) == states.end();
-}
 
 // ---- Pipeline elements ------------------------------------------------------
 
