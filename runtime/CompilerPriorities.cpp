@@ -19,20 +19,28 @@ void Compiler::compileChannelPriorities() {
     std::vector<bool> assigned(system->getPriorityWidth(), false);
 
     const std::list<KELM::ChanPriorityRecord>& declarations = parsedSystem->getChanPriorities();
+    // The lowest level of the first declaration: every channel before its
+    // first "<", those after a "," included.
     std::vector<int> first;
     for (const KELM::ChanPriorityRecord& declaration : declarations) {
+        const bool isFirst = &declaration == &declarations.front();
+        bool lowest = true;
         std::vector<int> lower, current;
         collectChannels(declaration.head, current, assigned);
-        if (&declaration == &declarations.front()) {
-            first = current;
-        }
         for (const std::pair<char, KELM::expression_t>& entry : declaration.tail) {
             if (entry.first == '<') {
+                if (isFirst && lowest) {
+                    first = current;
+                }
+                lowest = false;
                 system->addChannelPriorities(current, lower);
                 lower.swap(current);
                 current.clear();
             }
             collectChannels(entry.second, current, assigned);
+        }
+        if (isFirst && lowest) {
+            first = current;
         }
         system->addChannelPriorities(current, lower);
     }

@@ -101,6 +101,26 @@ TEST_F(CompilerPriorityTest, FullOrderPlacesTheDefaultLevel) {
     EXPECT_FALSE(system->hasHigherPriority(4, 3));
 }
 
+// The default level goes below every channel of the lowest level, those
+// after a "," too, so that the order is total (and no internal error).
+TEST_F(CompilerPriorityTest, FullOrderPlacesTheDefaultLevelBelowAWholeLevel) {
+    Compiler::setForceFullPriorityOrder(true);
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"chan priority a, b;", "1>0 2>0 1>3 1>4 2>3 2>4"},
+        {"chan priority a, b < c;", "1>0 2>0 3>0 3>1 3>2 1>4 2>4 3>4"},
+        {"chan priority b < a, c;", "2>0 1>0 3>0 1>2 3>2 2>4 1>4 3>4"},
+    };
+    for (const auto& c : cases) {
+        compileWith(c.first);
+        EXPECT_TRUE(system->isPriorityOrderTotal()) << c.first;
+        std::set<std::string> want, got;
+        std::istringstream wanted(c.second), found(relations());
+        for (std::string w; wanted >> w;) want.insert(w);
+        for (std::string w; found >> w;) got.insert(w);
+        EXPECT_EQ(want, got) << c.first;
+    }
+}
+
 // Process priorities alone switch the priority step on (the priority
 // filter enforces them), with an empty matrix; also under the full order.
 TEST_F(CompilerPriorityTest, ProcessPrioritiesAlone) {
