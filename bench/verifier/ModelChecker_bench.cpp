@@ -1,6 +1,6 @@
 // Whole queries through the model checker: every query of the example models
-// (leads-to included), and mutual exclusion on Fischer's protocol for 6 to
-// 10 processes. Reuse is off, so every iteration compiles and explores anew.
+// (leads-to included), mutual exclusion on Fischer's protocol for 6 to 10
+// processes and a leads-to property of it for 6 and 7. Reuse is off, so every iteration compiles and explores anew.
 // Peak RSS is the process's: run one case per process (--benchmark_filter)
 // for peakB/state, (peak RSS - RSS of the prepared model) / stored states of
 // the first search. heapB/state is the heap the search leaves held, its list
@@ -151,5 +151,14 @@ void BM_FischerMutualExclusion(benchmark::State& state) {
     runQuery(state, modelqueries::fischerDocument(n), modelqueries::fischerMutualExclusion(n), 2);
 }
 BENCHMARK(BM_FischerMutualExclusion)->DenseRange(6, 10)->Unit(benchmark::kMillisecond);
+
+/// A requesting first process goes on to wait, on Fischer's protocol for
+/// range(0) processes; it holds. Leads-to allows no lower/upper
+/// extrapolation and its stores hold many zones per discrete part: from 7
+/// processes on one iteration takes a minute and more.
+void BM_FischerLeadsTo(benchmark::State& state) {
+    runQuery(state, modelqueries::fischerDocument(int(state.range(0))), "P1.req --> P1.wait", 2);
+}
+BENCHMARK(BM_FischerLeadsTo)->DenseRange(6, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
