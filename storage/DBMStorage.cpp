@@ -87,6 +87,13 @@ dbm::relation_t DBMStorage::relation(const dbm::raw_t *dbm, uint32_t dim, zone_h
     return dbm::relationWithEncoded(dbm, dim, handle, exact ? scratchFor(dim) : nullptr);
 }
 
+bool DBMStorage::includes(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) {
+    if (handle == nullptr)
+        return true;
+    assert(dbm::encodedDimension(handle) == dim);
+    return dbm::relationWithEncoded(dbm, dim, handle, nullptr) == dbm::Subset;
+}
+
 void DBMStorage::convexHull(dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) {
     if (handle == nullptr)
         return;

@@ -67,11 +67,20 @@ dbm::relation_t SimpleDBMStorage::relation(const dbm::raw_t *dbm, uint32_t dim,
         stored[0] = dbm::raw_t(dim);
         return r;
     }
+    return includes(dbm, dim, handle) ? dbm::Subset : dbm::Different;
+}
+
+bool SimpleDBMStorage::includes(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) {
+    if (handle == nullptr)
+        return true;
+    assert(handle[0] == dim);
+    // Cell 0 of the stored copy holds the dimension; the diagonal is 0 in both.
+    const dbm::raw_t *stored = reinterpret_cast<const dbm::raw_t *>(handle);
     const size_t last = size_t(dim) * dim - 1;
     for (size_t i = 1; i < last; ++i)
         if (dbm[i] > stored[i])
-            return dbm::Different;
-    return dbm::Subset;
+            return false;
+    return true;
 }
 
 void SimpleDBMStorage::convexHull(dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) {

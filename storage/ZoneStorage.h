@@ -46,6 +46,10 @@ public:
     /// Relation of the matrix to the stored zone: exact, or only Subset and
     /// Different when the storage is set inexact.
     virtual dbm::relation_t relation(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) = 0;
+    /// Whether the matrix lies inside the stored zone (Subset or Equal),
+    /// exact or not: a stored minimal graph is checked edge by edge, never
+    /// decoded, as the membership tests of the passed lists need.
+    virtual bool includes(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) = 0;
     virtual bool isExact() const = 0;
     /// dbm := the convex hull of dbm and the stored zone.
     virtual void convexHull(dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) = 0;

@@ -107,10 +107,6 @@ protected:
     /// entry's: a smaller or equal zone of no lower measure is covered; an
     /// entry that the probe's zone and measure cover is dropped.
     int compareExact(Entry* entry, const Probe& probe, dbm::relation_t relation);
-    /// includes for such a set, likewise.
-    static bool includesExact(const Entry* entry, const Probe& probe, dbm::relation_t relation) {
-        return (relation == dbm::Subset || relation == dbm::Equal) && probe.measure >= entry->measure;
-    }
     /// Fills the probe's hashes, locations and measure for the state.
     void prepare(SymbolicState* state, Probe& probe);
     /// The entry of a key.

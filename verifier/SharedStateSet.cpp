@@ -94,7 +94,10 @@ int SharedStateSet::compare(Entry* entry, Probe& probe) {
 }
 
 bool SharedStateSet::includes(Entry* entry, Probe& probe) {
-    return sameDiscrete(entry, probe) && includesExact(entry, probe, relation(entry, probe));
+    // Inclusion alone needs no decoding of the stored minimal graph.
+    return sameDiscrete(entry, probe) && probe.measure >= entry->measure &&
+           dbm::relationWithEncoded(probe.zone->getMatrix(), uint32_t(clockCount),
+                                    reinterpret_cast<const uint32_t*>(entry->parts[3]), nullptr) == dbm::Subset;
 }
 
 void SharedStateSet::unpack(void const* key, SymbolicState* state) {

@@ -91,7 +91,9 @@ int StorageStateSet::compare(Entry* entry, Probe& probe) {
 }
 
 bool StorageStateSet::includes(Entry* entry, Probe& probe) {
-    return sameDiscrete(entry, probe) && includesExact(entry, probe, relation(entry, probe));
+    return sameDiscrete(entry, probe) && probe.measure >= entry->measure &&
+           zones->includes(probe.zone->getMatrix(), uint32_t(clockCount),
+                           reinterpret_cast<storage::zone_handle_t>(entry->parts[3]));
 }
 
 void StorageStateSet::unpack(void const* key, SymbolicState* state) {

@@ -62,6 +62,7 @@ TEST_P(EveryZoneStorage, OneClockZoneIsNeverStored) {
     EXPECT_EQ(f.store->load(&out, nullptr), 1u);
     EXPECT_EQ(out, dbm::rawLeZero);
     EXPECT_EQ(f.store->relation(&one, 1, nullptr), dbm::Equal);
+    EXPECT_TRUE(f.store->includes(&one, 1, nullptr));
     f.store->release(nullptr);
     const bool inexact = false;
     f.store->setProperty(base::EXACT_RELATION, &inexact);
@@ -160,9 +161,9 @@ TEST_P(EveryZoneStorage, ShareCountSaturates) {
     EXPECT_EQ(f.store->save(m.data(), 3, 42), h);
 }
 
-// relation against the matrix operations on random pairs of one dimension
-// (small bounds, so that inclusions happen), exact and inexact; and the
-// convex hull.
+// relation and inclusion against the matrix operations on random pairs of
+// one dimension (small bounds, so that inclusions happen), exact and
+// inexact; and the convex hull.
 TEST_P(EveryZoneStorage, RelationAndHullMatchTheMatrixOperations) {
     Fixture f(GetParam());
     std::mt19937 rng(11);
@@ -177,11 +178,13 @@ TEST_P(EveryZoneStorage, RelationAndHullMatchTheMatrixOperations) {
         bool exact = true;
         f.store->setProperty(base::EXACT_RELATION, &exact);
         ASSERT_EQ(f.store->relation(m.data(), dim, h), expected);
+        ASSERT_EQ(f.store->includes(m.data(), dim, h), (expected & dbm::Subset) != 0);
         exact = false;
         f.store->setProperty(base::EXACT_RELATION, &exact);
         ASSERT_FALSE(f.store->isExact());
         ASSERT_EQ(f.store->relation(m.data(), dim, h),
                   (expected & dbm::Subset) ? dbm::Subset : dbm::Different);
+        ASSERT_EQ(f.store->includes(m.data(), dim, h), (expected & dbm::Subset) != 0);
         Matrix hull = m, expectedHull = m;
         f.store->convexHull(hull.data(), dim, h);
         dbm::convexHull(expectedHull.data(), stored.data(), dim);
