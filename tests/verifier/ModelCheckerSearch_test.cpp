@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,35 +20,11 @@
 #include "verifier/Path.h"
 #include "verifier/PropertyBuilder.h"
 #include "verifier/Trace.h"
+#include "ModelQueries.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    EXPECT_TRUE(in.good()) << path;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-/// The job of one query; refusals throw like the server's job.
-class TestJob : public AbstractJob {
-public:
-    explicit TestJob(const PropertyRecord& record) : record(record) {}
-    void setTraces(Ref<Trace> p, Ref<Trace> c) override {
-        prefix = p;
-        continuation = c;
-    }
-    void setStatus(int s) override { status = s; }
-    int getPropertyKind() override { return record.kind; }
-    KELM::expression_t getExpression() override { return record.formula; }
-    StatisticsCollector* getStatisticsCollector() override { return nullptr; }
-    void progress() override {}
-    [[noreturn]] void fail(const std::string& message) override { throw std::runtime_error(message); }
-
-    PropertyRecord record;
-    int status = 0;
-    Ref<Trace> prefix;
-    Ref<Trace> continuation;
-};
+using modelqueries::QueryJob;
 
 /// A loaded model and its model checker under some options.
 struct Checker {
@@ -58,24 +32,24 @@ struct Checker {
     Ref<ModelChecker> checker;
 
     explicit Checker(const std::string& path, const ServerOptions& options = ServerOptions()) {
-        KELM::loadXmlSystemBuffer(readFile(path).c_str(), model.get(), true);
+        KELM::loadXmlSystemBuffer(modelqueries::readFile(path).c_str(), model.get(), true);
         checker = new ModelChecker(model.get(), options);
     }
 
     /// Runs one query; the job keeps the status and the traces.
-    std::unique_ptr<TestJob> run(const std::string& query) {
+    Ref<QueryJob> run(const std::string& query) {
         Ref<PropertyBuilder> builder = checker->createPropertyBuilder();
         builder->parseString(query.c_str());
         EXPECT_EQ(builder->getProperties().size(), 1u) << query;
         if (builder->getProperties().empty()) return nullptr;
-        std::unique_ptr<TestJob> job(new TestJob(builder->getProperties().front()));
+        Ref<QueryJob> job = new QueryJob(builder->getProperties().front());
         checker->run(job.get());
         return job;
     }
 
     /// The verdict letter of one query: T, F, M or E.
     char verdict(const std::string& query) {
-        std::unique_ptr<TestJob> job = run(query);
+        Ref<QueryJob> job = run(query);
         if (!job) return '?';
         model->clearErrors();
         return "??TFME"[job->status];
@@ -149,7 +123,7 @@ TEST(ModelCheckerSearchTest, AnswersThatCannotBeExact) {
     };
     for (Case& c : cases) {
         Checker checker(data(c.model), c.options);
-        std::unique_ptr<TestJob> job = checker.run(c.query);
+        Ref<QueryJob> job = checker.run(c.query);
         ASSERT_TRUE(job) << c.query;
         EXPECT_EQ("??TFME"[job->status], c.expected) << c.model << ": " << c.query;
     }
@@ -158,22 +132,22 @@ TEST(ModelCheckerSearchTest, AnswersThatCannotBeExact) {
     Checker refusing(data("deadlock.xml"), options);
     Ref<PropertyBuilder> builder = refusing.checker->createPropertyBuilder();
     builder->parseString("E<> deadlock");
-    TestJob job(builder->getProperties().front());
+    Ref<QueryJob> job = new QueryJob(builder->getProperties().front());
     try {
-        refusing.checker->run(&job);
+        refusing.checker->run(job.get());
         ADD_FAILURE() << "not refused";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(),
                      "$Cannot_use_under-approximation_for_system_with_expressions_over_clock_differences_and_"
                      "non-zero_assignments_to_clocks");
     }
-    EXPECT_EQ(job.status, AbstractJob::ERROR);
+    EXPECT_EQ(job->status, AbstractJob::ERROR);
 }
 
 TEST(ModelCheckerSearchTest, AnErrorDeepInTheSearchIsAModelErrorAndTheNextQueryAnswers) {
     for (const char* query : {"E[] true", "A<> P.C and x > 5", "P.A --> P.A and x > 5"}) {
         Checker checker(data("divzero.xml"));
-        std::unique_ptr<TestJob> job = checker.run(query);
+        Ref<QueryJob> job = checker.run(query);
         ASSERT_TRUE(job);
         EXPECT_EQ(job->status, AbstractJob::ERROR) << query;
         ASSERT_FALSE(checker.model->getErrors().empty()) << query;
@@ -187,7 +161,7 @@ TEST(ModelCheckerSearchTest, TracesOfReachabilityAndLeadsToReplay) {
     ServerOptions options;
     options.traceKind = 1;
     Checker checker(data("loop.xml"), options);
-    std::unique_ptr<TestJob> reach = checker.run("E<> P.B");
+    Ref<QueryJob> reach = checker.run("E<> P.B");
     ASSERT_EQ(reach->status, AbstractJob::SATISFIED);
     ASSERT_TRUE(reach->prefix && reach->continuation);
     EXPECT_EQ(reach->prefix->length(), 1);
@@ -196,7 +170,7 @@ TEST(ModelCheckerSearchTest, TracesOfReachabilityAndLeadsToReplay) {
     EXPECT_TRUE(checker.checker->buildTrace(initial, reach->prefix, Ref<Expression>()));
     SymbolicState::recycle(initial);
 
-    std::unique_ptr<TestJob> leadsTo = checker.run("P.B --> P.C");
+    Ref<QueryJob> leadsTo = checker.run("P.B --> P.C");
     ASSERT_EQ(leadsTo->status, AbstractJob::NOT_SATISFIED);
     ASSERT_TRUE(leadsTo->prefix && leadsTo->continuation);
     EXPECT_GE(leadsTo->continuation->length(), 1);
@@ -215,7 +189,7 @@ TEST(ModelCheckerSearchTest, TheShortestTraceEndsAtAGoalOfLeastDepth) {
     options.traceKind = 2;
     options.criterion = 3;
     Checker checker(data("shortest.xml"), options);
-    std::unique_ptr<TestJob> job = checker.run("E<> P.B");
+    Ref<QueryJob> job = checker.run("E<> P.B");
     ASSERT_EQ(job->status, AbstractJob::SATISFIED);
     ASSERT_TRUE(job->prefix);
     EXPECT_EQ(job->prefix->length(), 1);
