@@ -31,16 +31,7 @@ protected:
         Compiler::initialLocationsDump.clear();
     }
 
-    void loadFile(const std::string& name) {
-        clearClocks();
-        clearChannels();
-        integerVariableTable().clear();
-        metaVariableTable().clear();
-        model = std::make_unique<KELM::TimedAutomataSystem>();
-        KELM::loadXmlSystemBuffer(readData(name).c_str(), model.get(), true);
-        for (const auto& e : model->getErrors()) ADD_FAILURE() << name << ": " << e.message;
-        compiler = new Compiler(model.get());
-    }
+    void loadFile(const std::string& name) { loadDocument(readData(name), name); }
 };
 
 TEST_F(CompilerDumpTest, LayoutDumps) {

@@ -70,17 +70,20 @@ protected:
         state.reset();
     }
 
-    /// Loads and checks the model and makes its compiler, compiling nothing.
-    void loadModel(const std::string& declarations) {
+    /// Loads and checks a whole document on emptied process-wide tables and
+    /// makes its compiler, compiling nothing; context names it in failures.
+    void loadDocument(const std::string& document, const std::string& context = "") {
         clearClocks();
         clearChannels();
         integerVariableTable().clear();
         metaVariableTable().clear();
         model = std::make_unique<KELM::TimedAutomataSystem>();
-        KELM::loadXmlSystemBuffer(modelDocument(declarations).c_str(), model.get(), true);
-        for (const auto& e : model->getErrors()) ADD_FAILURE() << declarations << ": " << e.message;
+        KELM::loadXmlSystemBuffer(document.c_str(), model.get(), true);
+        for (const auto& e : model->getErrors()) ADD_FAILURE() << context << ": " << e.message;
         compiler = new Compiler(model.get());
     }
+    /// loadDocument of the one-template model over the declarations.
+    void loadModel(const std::string& declarations) { loadDocument(modelDocument(declarations), declarations); }
 
     Program* program() const { return compiler->getProgram(); }
     VariableTable* table() const { return compiler->getVariables(); }

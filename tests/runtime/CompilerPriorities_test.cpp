@@ -17,20 +17,13 @@ protected:
     /// Compiles a model with the channels a, b, c, d (identifiers 1-4) and
     /// the given declarations after them.
     void compileWith(const std::string& priorities, const std::string& systemLine = "system P;") {
-        clearClocks();
-        clearChannels();
-        integerVariableTable().clear();
-        metaVariableTable().clear();
-        model = std::make_unique<KELM::TimedAutomataSystem>();
         const std::string document =
             "<nta><declaration><![CDATA[chan a, b, c, d;" + priorities +
             "]]></declaration><template><name>P</name><location id=\"l\"><name>L</name></location>"
             "<init ref=\"l\"/></template><template><name>Q</name><location id=\"m\"><name>M"
             "</name></location><init ref=\"m\"/></template><system><![CDATA[" +
             systemLine + "]]></system></nta>";
-        KELM::loadXmlSystemBuffer(document.c_str(), model.get(), true);
-        for (const auto& e : model->getErrors()) ADD_FAILURE() << e.message;
-        compiler = new Compiler(model.get());
+        loadDocument(document, priorities);
         system = compiler->compile();
     }
 

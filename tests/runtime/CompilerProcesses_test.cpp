@@ -55,16 +55,6 @@ class CompilerNetworkTest : public CompilerFixture {
 protected:
     Ref<System> system;
 
-    void loadDocument(const std::string& document) {
-        clearClocks();
-        clearChannels();
-        integerVariableTable().clear();
-        metaVariableTable().clear();
-        model = std::make_unique<KELM::TimedAutomataSystem>();
-        KELM::loadXmlSystemBuffer(document.c_str(), model.get(), true);
-        for (const auto& e : model->getErrors()) ADD_FAILURE() << e.message;
-        compiler = new Compiler(model.get());
-    }
     void compile(const std::string& document) {
         loadDocument(document);
         system = compiler->compile();

@@ -296,19 +296,12 @@ TEST_F(CompilerRuntimeExpressionsTest, ClockPartKeepsTheClockConjunctsInOrder) {
 class CompilerProgressMeasuresTest : public CompilerFixture {
 protected:
     void compile(const std::string& progress) {
-        clearClocks();
-        clearChannels();
-        integerVariableTable().clear();
-        metaVariableTable().clear();
-        model = std::make_unique<KELM::TimedAutomataSystem>();
         const std::string document =
             "<nta><declaration><![CDATA[int[0,10] a = 2; int b = 7; clock x;]]></declaration>"
             "<template><name>P</name><location id=\"a\"><name>A</name></location>"
             "<init ref=\"a\"/></template><system><![CDATA[system P; " +
             progress + "]]></system></nta>";
-        KELM::loadXmlSystemBuffer(document.c_str(), model.get(), true);
-        for (const auto& e : model->getErrors()) ADD_FAILURE() << progress << ": " << e.message;
-        compiler = new Compiler(model.get());
+        loadDocument(document, progress);
         system = compiler->compile();
         ASSERT_TRUE(system.get() != nullptr);
         state.reset();

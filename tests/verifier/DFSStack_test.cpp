@@ -12,15 +12,6 @@ using namespace explore;
 
 namespace {
 
-class Reports : public pipeline::Sink<LivenessReport> {
-public:
-    std::vector<LivenessReport> reports;
-    bool tryPut(LivenessReport* report) override {
-        reports.push_back(*report);
-        return true;
-    }
-};
-
 class DFSStackTest : public ::testing::Test {
 protected:
     DFSStackTest() {
@@ -60,7 +51,7 @@ protected:
     Ref<System> system;
     PassedList* passed = nullptr;
     DFSStack stack;
-    Reports sink;
+    live::ReportSink sink;
 };
 
 TEST_F(DFSStackTest, ASiblingOfTheSourceIsNotOnThePath) {

@@ -9,15 +9,6 @@ using namespace explore;
 
 namespace {
 
-class Reports : public pipeline::Sink<LivenessReport> {
-public:
-    std::vector<LivenessReport> reports;
-    bool tryPut(LivenessReport* report) override {
-        reports.push_back(*report);
-        return true;
-    }
-};
-
 NetworkShape stopsAt5(std::vector<EdgeShape> edges) {
     NetworkShape shape;
     shape.clocks = 1;
@@ -30,7 +21,7 @@ NetworkShape stopsAt5(std::vector<EdgeShape> edges) {
 
 /// Whether the detector reports the state at x = 0 in location 0 of the network.
 template <typename Detector> bool reports(Detector& detector, System& system, bool urgent = false) {
-    Reports sink;
+    live::ReportSink sink;
     detector.setProperty(verifier::SYSTEM, &system);
     detector.connect(&sink);
     detector.init();
@@ -100,7 +91,7 @@ TEST(UnboundednessDetectorTest, ReportsAStateInWhichTimePassesForever) {
     shape.processes[0].locations[0] = LocationShape{false, true, {}};
     Ref<System> urgent = build(shape);
     SymbolicState* s = makeState(*urgent, {0}); // unbounded zone, but time is frozen
-    Reports sink;
+    live::ReportSink sink;
     detector.connect(&sink);
     SuccessorPair pair(s, ConstEdgeArray::empty());
     detector.tryPut(&pair);
