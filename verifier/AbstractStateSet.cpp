@@ -46,6 +46,10 @@ void AbstractStateSet::prepare(SymbolicState* state, Probe& probe) {
     probe.hash = base::hashWords(reinterpret_cast<const uint32_t*>(state->integers.getValues()),
                                  size_t(integerCount), probe.locationHash);
     probe.measure = stateMeasure(*state);
+    probe.matches = 0;
+    probe.discreteKnown = false;
+    probe.copyState = 0;
+    probe.discreteParts[0] = probe.discreteParts[1] = 0;
 }
 
 int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, bool mark) {
@@ -90,7 +94,7 @@ int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, 
         old->measure = e->measure;
         for (int k = 0; k < 4; ++k) old->parts[k] = e->parts[k];
         old->traceId = e->traceId;
-        old->flags = LOCKED_FLAG | (e->flags & STATE_STORED_FLAG);
+        old->flags = LOCKED_FLAG | (e->flags & (STATE_STORED_FLAG | ~(FIRST_PACKING_FLAG - 1)));
         deallocate(e);
         e = old;
     }
@@ -163,6 +167,7 @@ bool AbstractStateSet::contains(SymbolicState* state) {
     }
     for (const dbm::zone_t& z : state->zone) {
         probe.zone = &z;
+        probe.copyState = 0;
         if (!includedZone(probe)) return false;
     }
     return true;

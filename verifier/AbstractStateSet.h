@@ -27,6 +27,9 @@ public:
     static constexpr uint32_t STORED_FLAG = 4;    // in the table
     static constexpr uint32_t MARKED_FLAG = 8;    // survives removeUnmarked
     static constexpr uint32_t STATE_STORED_FLAG = 16; // the packed state's stored flag
+    /// Bits from here up are the subclass's, about how it packed the parts;
+    /// a state that takes over an entry brings its own.
+    static constexpr uint32_t FIRST_PACKING_FLAG = 32;
 
     /// A stored state: the table's node header, the flags, then what the
     /// subclass packed. 64 bytes on 64-bit machines.
@@ -79,6 +82,11 @@ protected:
         uint32_t locationHash;    // hash of locations
         uint32_t hash;            // stateHash
         int32_t measure;          // stateMeasure
+        // What the subclass learns during one walk, cleared by prepare.
+        int32_t matches;           // entries of the probe's discrete part met
+        bool discreteKnown;        // discreteParts hold the part's handles
+        int8_t copyState;          // the probe's zone as a copy: 0 not yet made, 1 made, -1 cannot be
+        uintptr_t discreteParts[2]; // locations and integers as the entries hold them
     };
 
     /// A new entry holding the probe's state with its zone; flags 0 but

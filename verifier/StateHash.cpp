@@ -18,10 +18,12 @@ uint32_t stateHash(const SymbolicState& state) {
 }
 
 uint32_t zoneHash(const dbm::zone_t& zone) {
-    const uint32_t dim = zone.getDimension();
+    return zoneHash(zone.getMatrix(), zone.getDimension());
+}
+
+uint32_t zoneHash(const dbm::raw_t* matrix, uint32_t dim) {
     const uint32_t cells = dim * dim;
-    const uint32_t h =
-        base::hashWords(reinterpret_cast<const uint32_t*>(zone.getMatrix()), cells, cells);
+    const uint32_t h = base::hashWords(reinterpret_cast<const uint32_t*>(matrix), cells, cells);
     return base::hashWords(&h, 1, 0);
 }
 

@@ -20,6 +20,8 @@ uint32_t stateHash(const SymbolicState& state);
 /// The hash of a single-zone federation of this zone (what fed_t::hash with
 /// seed 0 answers for it).
 uint32_t zoneHash(const dbm::zone_t& zone);
+/// The same hash of a dim x dim matrix.
+uint32_t zoneHash(const dbm::raw_t* matrix, uint32_t dim);
 
 /// The hash of the state's federation, seeded with stateHash.
 uint32_t bitStateHash(const SymbolicState& state);

@@ -6,10 +6,20 @@
 #include "storage/ZoneStorage.h"
 #include "verifier/AbstractStateSet.h"
 
+#include <vector>
+
 /// State set over the hash-consed storages: locations, integers and metas in
 /// one discrete storage, zones in one zone storage, entries in the pool that
 /// both share. With reduce on (the default) discrete parts are compressed
 /// and zones kept as minimal graphs.
+///
+/// An insertion compares a new state with every stored one of its discrete
+/// part, so that part is compared by value once a walk: equal vectors share
+/// one handle in the discrete storage, and the handles of the first entry
+/// that matches stand for the part afterwards. Zones kept as 16-bit copies
+/// (every zone without reduce; with it, the zones of a discrete part that
+/// holds many) are related to the new zone cell by cell in vector units,
+/// without decoding; a minimal graph must be decoded and closed first.
 class StorageStateSet : public AbstractStateSet {
 public:
     /// Counts from the global tables at this moment.
@@ -33,7 +43,16 @@ protected:
     int compare(Entry* entry, Probe& probe) override;
     bool includes(Entry* entry, Probe& probe) override;
 
-    bool sameDiscrete(const Entry* entry, const Probe& probe) const;
+    /// Entries of one discrete part from which on its zones are kept as
+    /// copies under reduce: below it the minimal graphs save memory, above
+    /// it the comparisons cost more than they do.
+    static constexpr int32_t COPY_FROM_MATCHES = 8;
+    /// The entry's zone is a copy in copies, not a minimal graph in zones.
+    static constexpr uint32_t COPY_FLAG = FIRST_PACKING_FLAG;
+
+    /// The entry is of the probe's discrete part; the first match teaches
+    /// the probe the part's handles.
+    bool sameDiscrete(const Entry* entry, Probe& probe) const;
     /// Relation of the probe's zone to the entry's stored zone.
     dbm::relation_t relation(const Entry* entry, const Probe& probe) const {
         return zones->relation(probe.zone->getMatrix(), uint32_t(clockCount),
@@ -44,6 +63,28 @@ protected:
     Ref<storage::DiscreteStorage> discrete;
     Ref<storage::ZoneStorage> zones;
     int64_t allocatedEntries = 0; // entries alive in the pool, stored or not
+
+private:
+    /// The storage that holds the entry's zone.
+    storage::ZoneStorage* zoneStorage(const Entry* entry) const {
+        return (entry->flags & COPY_FLAG) != 0 ? copies.get() : zones.get();
+    }
+    /// The entry's zone is a 16-bit copy of the set's dimension.
+    const uint32_t* halfCells(const Entry* entry) const;
+    /// The probe's zone as 16-bit cells; null when it does not fit.
+    const uint32_t* probeCells(Probe& probe);
+    /// The exact relation of the probe's zone to the entry's, by copy where
+    /// both are copies; a minimal graph of a discrete part with many
+    /// entries becomes a copy first.
+    dbm::relation_t zoneRelation(Entry* entry, Probe& probe);
+    /// The entry's minimal graph becomes a 16-bit copy.
+    void makeCopy(Entry* entry);
+
+    /// 16-bit copies of the zones of discrete parts with many entries, under
+    /// reduce; without it zones holds copies already.
+    Ref<storage::ZoneStorage> copies;
+    std::vector<uint32_t> probeHalves; // the probe's zone as 16-bit cells
+    std::vector<dbm::raw_t> scratch;   // a decoded zone on its way to a copy
 };
 
 StateSet<void const*>* createStorageStateSet();

@@ -1,0 +1,194 @@
+#include "dbm/halfcells.h"
+
+#include <cassert>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TEMPEX_HALFCELLS_X86 1
+#endif
+
+namespace dbm {
+
+namespace {
+
+constexpr uint32_t kSixteenBitCopy = 0x10000; // header bit of 16-bit bounds, format full copy
+constexpr raw_t kInfinity16 = 32766;
+
+/// Cell k of n packed halves.
+inline int16_t halfAt(const uint32_t* w, size_t k) {
+    const uint32_t x = w[k >> 1];
+    return int16_t(uint16_t((k & 1) != 0 ? x >> 16 : x));
+}
+
+inline relation_t relationOf(bool above, bool below) {
+    return relation_t((below ? 0 : Superset) | (above ? 0 : Subset));
+}
+
+/// Cells from..n by the portable loop, on top of what the caller found.
+relation_t relationTail(const uint32_t* a, const uint32_t* b, size_t from, size_t n, bool above, bool below) {
+    for (size_t k = from; k < n; ++k) {
+        const int16_t x = halfAt(a, k), y = halfAt(b, k);
+        above = above || x > y;
+        below = below || x < y;
+        if (above && below) return Different;
+    }
+    return relationOf(above, below);
+}
+
+bool includedTail(const uint32_t* a, const uint32_t* b, size_t from, size_t n) {
+    for (size_t k = from; k < n; ++k)
+        if (halfAt(a, k) > halfAt(b, k)) return false;
+    return true;
+}
+
+relation_t relationPortable(const uint32_t* a, const uint32_t* b, size_t n) {
+    return relationTail(a, b, 0, n, false, false);
+}
+
+bool includedPortable(const uint32_t* a, const uint32_t* b, size_t n) { return includedTail(a, b, 0, n); }
+
+#ifdef TEMPEX_HALFCELLS_X86
+
+inline __m128i load128(const uint32_t* w, size_t k) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(reinterpret_cast<const char*>(w) + 2 * k));
+}
+
+__attribute__((target("sse2"))) relation_t relationSse2(const uint32_t* a, const uint32_t* b, size_t n) {
+    size_t k = 0;
+    int above = 0, below = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m128i x = load128(a, k), y = load128(b, k);
+        above |= _mm_movemask_epi8(_mm_cmpgt_epi16(x, y));
+        below |= _mm_movemask_epi8(_mm_cmpgt_epi16(y, x));
+        if (above != 0 && below != 0) return Different;
+    }
+    return relationTail(a, b, k, n, above != 0, below != 0);
+}
+
+__attribute__((target("sse2"))) bool includedSse2(const uint32_t* a, const uint32_t* b, size_t n) {
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8)
+        if (_mm_movemask_epi8(_mm_cmpgt_epi16(load128(a, k), load128(b, k))) != 0) return false;
+    return includedTail(a, b, k, n);
+}
+
+__attribute__((target("avx2"))) inline __m256i load256(const uint32_t* w, size_t k) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reinterpret_cast<const char*>(w) + 2 * k));
+}
+
+__attribute__((target("avx2"))) relation_t relationAvx2(const uint32_t* a, const uint32_t* b, size_t n) {
+    size_t k = 0;
+    __m256i above = _mm256_setzero_si256(), below = _mm256_setzero_si256();
+    for (; k + 16 <= n; k += 16) {
+        const __m256i x = load256(a, k), y = load256(b, k);
+        above = _mm256_or_si256(above, _mm256_cmpgt_epi16(x, y));
+        below = _mm256_or_si256(below, _mm256_cmpgt_epi16(y, x));
+        if (!_mm256_testz_si256(above, above) && !_mm256_testz_si256(below, below)) return Different;
+    }
+    bool up = !_mm256_testz_si256(above, above), down = !_mm256_testz_si256(below, below);
+    if (k + 8 <= n) {
+        const __m128i x = load128(a, k), y = load128(b, k);
+        up = up || _mm_movemask_epi8(_mm_cmpgt_epi16(x, y)) != 0;
+        down = down || _mm_movemask_epi8(_mm_cmpgt_epi16(y, x)) != 0;
+        if (up && down) return Different;
+        k += 8;
+    }
+    return relationTail(a, b, k, n, up, down);
+}
+
+__attribute__((target("avx2"))) bool includedAvx2(const uint32_t* a, const uint32_t* b, size_t n) {
+    size_t k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m256i above = _mm256_cmpgt_epi16(load256(a, k), load256(b, k));
+        if (!_mm256_testz_si256(above, above)) return false;
+    }
+    if (k + 8 <= n) {
+        if (_mm_movemask_epi8(_mm_cmpgt_epi16(load128(a, k), load128(b, k))) != 0) return false;
+        k += 8;
+    }
+    return includedTail(a, b, k, n);
+}
+
+#endif
+
+struct Kernel {
+    const char* name;
+    relation_t (*relation)(const uint32_t*, const uint32_t*, size_t);
+    bool (*included)(const uint32_t*, const uint32_t*, size_t);
+};
+
+/// The kernels this processor can run, narrowest first.
+struct KernelTable {
+    Kernel kernels[3];
+    int count = 0;
+
+    KernelTable() {
+        kernels[count++] = {"portable", &relationPortable, &includedPortable};
+#ifdef TEMPEX_HALFCELLS_X86
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("sse2")) kernels[count++] = {"sse2", &relationSse2, &includedSse2};
+        if (__builtin_cpu_supports("avx2")) kernels[count++] = {"avx2", &relationAvx2, &includedAvx2};
+#endif
+    }
+};
+
+const KernelTable& kernelTable() {
+    static const KernelTable table;
+    return table;
+}
+
+/// The widest kernel, fixed at start-up so that the hot path reads one pointer.
+const Kernel kBest = kernelTable().kernels[kernelTable().count - 1];
+
+} // namespace
+
+bool writeHalfCells(const raw_t* dbm, uint32_t dim, uint32_t* out) {
+    assert(dim >= 2);
+    const size_t words = halfCellWords(dim);
+    out[words - 1] = 0;
+    size_t k = 0;
+    for (uint32_t i = 0; i < dim; ++i) {
+        const raw_t* row = dbm + size_t(i) * dim;
+        for (uint32_t j = 0; j < dim; ++j) {
+            if (i == j) continue;
+            raw_t r = row[j];
+            if (isInfinite(r)) {
+                r = kInfinity16;
+            } else if (r >= kInfinity16 || r < -kInfinity16) {
+                return false;
+            }
+            const uint32_t h = uint32_t(r) & 0xffffu;
+            uint32_t& w = out[k >> 1];
+            w = (k & 1) != 0 ? (w | h << 16) : h;
+            ++k;
+        }
+    }
+    return true;
+}
+
+const uint32_t* halfCellsOf(const encoded_t* encoded, uint32_t dim) {
+    return encoded != nullptr && dim >= 2 && encoded[0] == (dim | kSixteenBitCopy) ? encoded + 1 : nullptr;
+}
+
+relation_t relationOfHalfCells(const uint32_t* a, const uint32_t* b, size_t n) { return kBest.relation(a, b, n); }
+
+bool isIncludedHalfCells(const uint32_t* a, const uint32_t* b, size_t n) { return kBest.included(a, b, n); }
+
+int halfCellKernelCount() { return kernelTable().count; }
+
+const char* halfCellKernelName(int kernel) {
+    assert(kernel >= 0 && kernel < halfCellKernelCount());
+    return kernelTable().kernels[kernel].name;
+}
+
+relation_t relationOfHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* b, size_t n) {
+    assert(kernel >= 0 && kernel < halfCellKernelCount());
+    return kernelTable().kernels[kernel].relation(a, b, n);
+}
+
+bool isIncludedHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* b, size_t n) {
+    assert(kernel >= 0 && kernel < halfCellKernelCount());
+    return kernelTable().kernels[kernel].included(a, b, n);
+}
+
+} // namespace dbm
