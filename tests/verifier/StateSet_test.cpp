@@ -343,6 +343,50 @@ TEST_P(StateSetTest, AgreesWithTheListOfInsertedStatesOnTheGrid) {
     }
 }
 
+// A discrete part with many zones keeps them as copies in the compact set,
+// which must answer every insertion and membership test as the copying set
+// does, through the change of form and after it.
+TEST_F(StateSetTest, CompactSetAnswersAsTheCopyingOneWhenADiscretePartHoldsManyZones) {
+    std::unique_ptr<Set> compact = makeSet(Kind::Compact, net.system);
+    std::unique_ptr<Set> copying = makeSet(Kind::Copying, net.system);
+    std::mt19937 random(4321);
+    auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    auto zone = [&] {
+        dbm::fed_t z(net.dim());
+        z.setInit();
+        for (uint32_t k = 1; k <= 2; ++k) {
+            const int lo = pick(8), hi = lo + pick(8);
+            z.constrain(k, 0, dbm::makeRaw(2 * hi, pick(4) == 0 && hi > lo));
+            z.constrain(0, k, dbm::makeRaw(-2 * lo, pick(4) == 0 && hi > lo));
+        }
+        if (pick(2) == 0) z.constrain(1, 2, dbm::makeRaw(2 * (pick(9) - 4), pick(2) == 0));
+        return z;
+    };
+    for (int n = 0; n < 400; ++n) {
+        const dbm::fed_t z = zone();
+        if (z.isEmpty()) continue;
+        const int integer = pick(8) == 0 ? 1 : 0;
+        SCOPED_TRACE(n);
+        SymbolicState* a = net.state({0, 0}, {integer}, z, {0});
+        SymbolicState* b = net.state({0, 0}, {integer}, z, {0});
+        EXPECT_EQ(compact->contains(a), copying->contains(b));
+        EXPECT_EQ(insert(*compact, a), insert(*copying, b));
+    }
+    EXPECT_EQ(compact->size(), copying->size());
+    ASSERT_GT(compact->size(), 40) << "too few zones to keep copies";
+    Ref<Enumerator<void const*>> entries = compact->createEnumerator();
+    void const* key;
+    int64_t seen = 0;
+    while (entries->next(key)) {
+        SymbolicState* s = net.system->newState();
+        compact->unpack(key, s);
+        EXPECT_TRUE(copying->contains(s));
+        SymbolicState::recycle(s);
+        ++seen;
+    }
+    EXPECT_EQ(seen, compact->size());
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, StateSetTest,
                          ::testing::Values(Kind::Copying, Kind::Compact, Kind::Shared, Kind::Hull),
                          [](const ::testing::TestParamInfo<Kind>& info) { return kindName(info.param); });
