@@ -71,9 +71,11 @@ void ChainedHashTable::grow() {
     capacity *= 2;
 }
 
-void ChainedHashTable::remove(Node* node) {
+void ChainedHashTable::remove(Node* node) { remove(node, nullptr); }
+
+void ChainedHashTable::remove(Node* node, Node* before) {
     assert(node != nullptr);
-    Node** link = &buckets[node->hash >> shift];
+    Node** link = before != nullptr && before->next == node ? &before->next : &buckets[node->hash >> shift];
     while (*link != node) {
         assert(*link != nullptr && "node is not in the table");
         link = &(*link)->next;

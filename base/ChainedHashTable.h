@@ -35,6 +35,9 @@ public:
     void insert(Node* node);
     /// Unlinks a node that is in the table and clears its next.
     void remove(Node* node);
+    /// remove, told a node that may precede node in its chain: when it does,
+    /// the chain is not walked.
+    void remove(Node* node, Node* before);
     /// Empties every bucket; the nodes are not touched.
     void clear();
     /// Detaches the chain of bucket index and returns its first node (null

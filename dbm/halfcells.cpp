@@ -47,6 +47,18 @@ relation_t relationPortable(const uint32_t* a, const uint32_t* b, size_t n) {
 
 bool includedPortable(const uint32_t* a, const uint32_t* b, size_t n) { return includedTail(a, b, 0, n); }
 
+size_t findIncludingPortable(const uint32_t* a, const uint32_t* zones, size_t words, size_t count, size_t n,
+                             bool* covers) {
+    bool coversSome = false;
+    for (size_t m = 0; m < count; ++m) {
+        const relation_t r = relationPortable(a, zones + m * words, n);
+        if ((r & Subset) != 0) return m;
+        coversSome = coversSome || r == Superset;
+    }
+    if (covers != nullptr) *covers = coversSome;
+    return count;
+}
+
 #ifdef TEMPEX_HALFCELLS_X86
 
 inline __m128i load128(const uint32_t* w, size_t k) {
@@ -109,12 +121,64 @@ __attribute__((target("avx2"))) bool includedAvx2(const uint32_t* a, const uint3
     return includedTail(a, b, k, n);
 }
 
+// The scans read each zone in whole vectors; the last one starts n - width
+// cells in, over cells already compared, which changes nothing: no read goes
+// past the zone.
+
+__attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, const uint32_t* zones, size_t words,
+                                                         size_t count, size_t n, bool* covers) {
+    if (n < 8) return findIncludingPortable(a, zones, words, count, n, covers);
+    bool coversSome = false;
+    const size_t last = n - 8;
+    for (size_t m = 0; m < count; ++m) {
+        const uint32_t* b = zones + m * words;
+        int above = 0, below = 0;
+        for (size_t k = 0;; k += 8) {
+            const size_t at = k < last ? k : last;
+            const __m128i x = load128(a, at), y = load128(b, at);
+            above |= _mm_movemask_epi8(_mm_cmpgt_epi16(x, y));
+            below |= _mm_movemask_epi8(_mm_cmpgt_epi16(y, x));
+            if ((above != 0 && below != 0) || at == last) break;
+        }
+        if (above == 0) return m;
+        coversSome = coversSome || below == 0;
+    }
+    if (covers != nullptr) *covers = coversSome;
+    return count;
+}
+
+__attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, const uint32_t* zones, size_t words,
+                                                         size_t count, size_t n, bool* covers) {
+    if (n < 16) return findIncludingSse2(a, zones, words, count, n, covers);
+    bool coversSome = false;
+    const size_t last = n - 16;
+    for (size_t m = 0; m < count; ++m) {
+        const uint32_t* b = zones + m * words;
+        __m256i above = _mm256_setzero_si256(), below = _mm256_setzero_si256();
+        bool up = false, down = false;
+        for (size_t k = 0;; k += 16) {
+            const size_t at = k < last ? k : last;
+            const __m256i x = load256(a, at), y = load256(b, at);
+            above = _mm256_or_si256(above, _mm256_cmpgt_epi16(x, y));
+            below = _mm256_or_si256(below, _mm256_cmpgt_epi16(y, x));
+            up = !_mm256_testz_si256(above, above);
+            down = !_mm256_testz_si256(below, below);
+            if ((up && down) || at == last) break;
+        }
+        if (!up) return m;
+        coversSome = coversSome || !down;
+    }
+    if (covers != nullptr) *covers = coversSome;
+    return count;
+}
+
 #endif
 
 struct Kernel {
     const char* name;
     relation_t (*relation)(const uint32_t*, const uint32_t*, size_t);
     bool (*included)(const uint32_t*, const uint32_t*, size_t);
+    size_t (*findIncluding)(const uint32_t*, const uint32_t*, size_t, size_t, size_t, bool*);
 };
 
 /// The kernels this processor can run, narrowest first.
@@ -123,11 +187,11 @@ struct KernelTable {
     int count = 0;
 
     KernelTable() {
-        kernels[count++] = {"portable", &relationPortable, &includedPortable};
+        kernels[count++] = {"portable", &relationPortable, &includedPortable, &findIncludingPortable};
 #ifdef TEMPEX_HALFCELLS_X86
         __builtin_cpu_init();
-        if (__builtin_cpu_supports("sse2")) kernels[count++] = {"sse2", &relationSse2, &includedSse2};
-        if (__builtin_cpu_supports("avx2")) kernels[count++] = {"avx2", &relationAvx2, &includedAvx2};
+        if (__builtin_cpu_supports("sse2")) kernels[count++] = {"sse2", &relationSse2, &includedSse2, &findIncludingSse2};
+        if (__builtin_cpu_supports("avx2")) kernels[count++] = {"avx2", &relationAvx2, &includedAvx2, &findIncludingAvx2};
 #endif
     }
 };
@@ -173,6 +237,17 @@ const uint32_t* halfCellsOf(const encoded_t* encoded, uint32_t dim) {
 relation_t relationOfHalfCells(const uint32_t* a, const uint32_t* b, size_t n) { return kBest.relation(a, b, n); }
 
 bool isIncludedHalfCells(const uint32_t* a, const uint32_t* b, size_t n) { return kBest.included(a, b, n); }
+
+size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* zones, size_t words, size_t count, size_t n,
+                              bool* covers) {
+    return kBest.findIncluding(a, zones, words, count, n, covers);
+}
+
+size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* zones, size_t words, size_t count,
+                                  size_t n, bool* covers) {
+    assert(kernel >= 0 && kernel < halfCellKernelCount());
+    return kernelTable().kernels[kernel].findIncluding(a, zones, words, count, n, covers);
+}
 
 int halfCellKernelCount() { return kernelTable().count; }
 

@@ -50,6 +50,7 @@ void AbstractStateSet::prepare(SymbolicState* state, Probe& probe) {
     probe.discreteKnown = false;
     probe.copyState = 0;
     probe.discreteParts[0] = probe.discreteParts[1] = 0;
+    probe.partIndex = nullptr;
 }
 
 int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, bool mark) {
@@ -64,11 +65,27 @@ int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, 
     probe.zone = &*state->zone.begin();
 
     // compare may unlink and free the entry it is given: read the next first.
+    // The entry before it in the chain lets a dropped one be unlinked
+    // without walking the chain again. The next entry and its zone are
+    // fetched while this one is compared: the walk waits on memory.
+    // An index of the discrete part may settle the insertion without it.
+    const int settled = currentMark ? WALK : settle(probe);
+    if (settled == COVERED_WITHOUT_WALK) return COVERED;
     Entry* next = nullptr;
-    for (Entry* e = chain(probe.hash); e != nullptr; e = next) {
+    walkBefore = nullptr;
+    for (Entry* e = settled == WALK ? chain(probe.hash) : nullptr; e != nullptr; e = next) {
         next = static_cast<Entry*>(e->next);
-        if (e->hash != probe.hash) continue;
+        if (next != nullptr) {
+            __builtin_prefetch(next->next);
+            __builtin_prefetch(reinterpret_cast<const void*>(next->parts[3]));
+        }
+        if (e->hash != probe.hash) {
+            walkBefore = e;
+            continue;
+        }
+        walkDropped = false;
         const int r = compare(e, probe);
+        if (!walkDropped) walkBefore = e;
         if (r == 1) {
             if (currentMark) e->flags |= MARKED_FLAG;
             pendingKey = nullptr;
@@ -110,6 +127,7 @@ int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, 
         throw;
     }
     ++count;
+    entered(e, probe);
     if ((e->flags & LOCKED_FLAG) != 0) {
         out = e;
         return STORED;
@@ -124,7 +142,9 @@ int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, 
 
 void AbstractStateSet::dropCovered(Entry* entry) {
     entry->flags &= ~STORED_FLAG;
-    table.remove(entry);
+    table.remove(entry, walkBefore);
+    walkDropped = true;
+    left(entry);
     --count;
     if ((entry->flags & MARKED_FLAG) != 0) currentMark = true;
     if ((entry->flags & LOCKED_FLAG) == 0) {
@@ -152,6 +172,8 @@ int AbstractStateSet::compareExact(Entry* entry, const Probe& probe, dbm::relati
 }
 
 bool AbstractStateSet::includedZone(Probe& probe) {
+    const int settled = settleIncluded(probe);
+    if (settled != WALK) return settled == INCLUDED_WITHOUT_WALK;
     for (Entry* e = chain(probe.hash); e != nullptr; e = static_cast<Entry*>(e->next))
         if (e->hash == probe.hash && includes(e, probe)) return true;
     return false;
@@ -179,6 +201,7 @@ void AbstractStateSet::remove(void const* key) {
         e->flags &= ~STORED_FLAG;
         table.remove(e);
         --count;
+        left(e);
     }
     if ((e->flags & LOCKED_FLAG) == 0) freeEntry(e);
 }
@@ -207,6 +230,7 @@ void AbstractStateSet::removeUnmarked() {
             if ((e->flags & (MARKED_FLAG | LOCKED_FLAG)) != 0) {
                 table.insert(e);
             } else {
+                left(e);
                 freeEntry(e);
                 --count;
             }
@@ -220,6 +244,7 @@ void AbstractStateSet::clear() {
         while (n != nullptr) {
             Entry* e = static_cast<Entry*>(n);
             n = n->next;
+            left(e);
             freeEntry(e);
         }
     }

@@ -87,6 +87,7 @@ protected:
         bool discreteKnown;        // discreteParts hold the part's handles
         int8_t copyState;          // the probe's zone as a copy: 0 not yet made, 1 made, -1 cannot be
         uintptr_t discreteParts[2]; // locations and integers as the entries hold them
+        void* partIndex;            // the subclass's index of the discrete part, if any
     };
 
     /// A new entry holding the probe's state with its zone; flags 0 but
@@ -105,6 +106,23 @@ protected:
     virtual int compare(Entry* entry, Probe& probe) = 0;
     /// The entry includes the state.
     virtual bool includes(Entry* entry, Probe& probe) = 0;
+
+    /// What settle and settleIncluded answer.
+    static constexpr int WALK = 0;                  // the chain must be walked
+    static constexpr int COVERED_WITHOUT_WALK = 1;  // an entry covers the state
+    static constexpr int NEW_WITHOUT_WALK = 2;      // no entry relates: store it
+    static constexpr int INCLUDED_WITHOUT_WALK = 1; // an entry includes the zone
+    static constexpr int MISSING_WITHOUT_WALK = 2;  // none does
+    /// Decides an unmarked insertion without walking the chain where the
+    /// subclass can: no entry is dropped then, and none is marked.
+    virtual int settle(Probe&) { return WALK; }
+    /// Decides whether some entry includes the probe's zone, where the
+    /// subclass can without walking the chain.
+    virtual int settleIncluded(Probe&) { return WALK; }
+    /// The entry went into the table for the probe's state.
+    virtual void entered(Entry*, Probe&) {}
+    /// The entry left the table (before it is freed, if it is).
+    virtual void left(Entry*) {}
 
     /// Frees every entry in the table and empties it.
     void clear();
@@ -147,6 +165,8 @@ private:
     ChainedHashTable table;
     bool reuseKeys = false;
     Entry* pendingKey = nullptr; // a dropped, locked entry for the new state to take over
+    Entry* walkBefore = nullptr; // the insertion walk's entry before the one compared
+    bool walkDropped = false;    // the entry compared was dropped
     bool currentMark = false;
     int64_t count = 0;
     base::SmallBuffer<int32_t, 64> locationScratch;

@@ -8,7 +8,7 @@
 /// over-approximation; state measures take no part.
 class ConvexHullStateSet : public StorageStateSet {
 public:
-    ConvexHullStateSet() = default;
+    ConvexHullStateSet() { indexParts = false; }
 
     /// Also makes the zone storage answer exact relations.
     void init() override;
@@ -18,7 +18,9 @@ public:
 
 protected:
     ConvexHullStateSet(const ConvexHullStateSet& prototype, int tag)
-        : StorageStateSet(prototype, tag) {}
+        : StorageStateSet(prototype, tag) {
+        indexParts = false;
+    }
     int compare(Entry* entry, Probe& probe) override;
     /// Widens the state to the hull with the stored zone when the two are
     /// incomparable (and answers false then).

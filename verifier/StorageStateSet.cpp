@@ -11,7 +11,9 @@
 #include "verifier/StateHash.h"
 #include "verifier/StateShape.h"
 
+#include <algorithm>
 #include <cassert>
+#include <new>
 
 StorageStateSet::StorageStateSet()
     : AbstractStateSet(0, stateIntegerCount(), stateMetaCount(), stateClockCount()) {}
@@ -78,7 +80,9 @@ AbstractStateSet::Entry* StorageStateSet::pack(Probe& probe) {
     }
     e->parts[2] = discrete->save(s.metas.getValues(), uint32_t(metaCount),
                                  base::hashWords(metas, size_t(metaCount), 0));
-    const bool copy = copies != nullptr && probe.matches >= COPY_FROM_MATCHES;
+    // A part with an index compares through it: its entries keep the small form.
+    const auto* index = static_cast<const PartIndex*>(probe.partIndex);
+    const bool copy = copies != nullptr && probe.matches >= COPY_FROM_MATCHES && (index == nullptr || !index->enabled);
     if (copy) e->flags |= COPY_FLAG;
     e->parts[3] = reinterpret_cast<uintptr_t>((copy ? copies : zones)
                                                   ->save(probe.zone->getMatrix(), uint32_t(clockCount),
@@ -134,8 +138,16 @@ void StorageStateSet::makeCopy(Entry* entry) {
 }
 
 dbm::relation_t StorageStateSet::zoneRelation(Entry* entry, Probe& probe) {
+    if (clockCount >= 2 && slotOf(entry) != 0 && probe.partIndex != nullptr) {
+        if (const uint32_t* mine = probeCells(probe)) {
+            const auto* index = static_cast<const PartIndex*>(probe.partIndex);
+            return dbm::relationOfHalfCells(mine, &index->cells[size_t(slotOf(entry) - 1) * cellWords()],
+                                            size_t(clockCount) * size_t(clockCount - 1));
+        }
+    }
     if (clockCount >= 2) {
-        if (copies != nullptr && (entry->flags & COPY_FLAG) == 0 && probe.matches >= COPY_FROM_MATCHES)
+        if (copies != nullptr && (entry->flags & COPY_FLAG) == 0 && probe.matches >= COPY_FROM_MATCHES &&
+            slotOf(entry) == 0)
             makeCopy(entry);
         const uint32_t* stored = halfCells(entry);
         const uint32_t* mine = stored != nullptr ? probeCells(probe) : nullptr;
@@ -162,6 +174,152 @@ bool StorageStateSet::includes(Entry* entry, Probe& probe) {
     }
     return zoneStorage(entry)->includes(probe.zone->getMatrix(), uint32_t(clockCount),
                                         reinterpret_cast<storage::zone_handle_t>(entry->parts[3]));
+}
+
+StorageStateSet::PartIndex* StorageStateSet::findIndex(const Probe& probe) {
+    if (indices.empty() || !probe.discreteKnown) return nullptr;
+    const auto it = indices.find(PartKey{probe.discreteParts[0], probe.discreteParts[1]});
+    return it == indices.end() ? nullptr : it->second.get();
+}
+
+StorageStateSet::PartIndex* StorageStateSet::indexFor(Probe& probe) {
+    for (Entry* e = chain(probe.hash); e != nullptr && !probe.discreteKnown; e = static_cast<Entry*>(e->next))
+        if (e->hash == probe.hash) sameDiscrete(e, probe);
+    PartIndex* index = findIndex(probe);
+    probe.partIndex = index;
+    return index;
+}
+
+int StorageStateSet::settle(Probe& probe) {
+    // Without state measures every stored zone of a part is incomparable with
+    // the others, so a new zone inside one is inside no other and covers
+    // none: it is covered, or it is new when it covers nothing either.
+    if (!indexParts || indices.empty() || probe.measure != 0 || clockCount < 2) return WALK;
+    PartIndex* index = indexFor(probe);
+    if (!probe.discreteKnown) return NEW_WITHOUT_WALK;
+    if (index == nullptr || !index->enabled || index->measured != 0) return WALK;
+    const uint32_t* mine = probeCells(probe);
+    if (mine == nullptr) return WALK;
+    const size_t words = cellWords(), n = size_t(clockCount) * size_t(clockCount - 1);
+    const size_t members = index->members.size();
+    bool covers = false;
+    if (dbm::findIncludingHalfCells(mine, index->cells.data(), words, members, n, &covers) != members)
+        return COVERED_WITHOUT_WALK;
+    if (covers) return WALK;
+    probe.matches = int32_t(members);
+    return NEW_WITHOUT_WALK;
+}
+
+int StorageStateSet::settleIncluded(Probe& probe) {
+    if (!indexParts || indices.empty() || probe.measure != 0 || clockCount < 2) return WALK;
+    PartIndex* index = indexFor(probe);
+    if (!probe.discreteKnown) return MISSING_WITHOUT_WALK;
+    if (index == nullptr || !index->enabled || index->measured != 0) return WALK;
+    const uint32_t* mine = probeCells(probe);
+    if (mine == nullptr) return WALK;
+    const size_t words = cellWords(), n = size_t(clockCount) * size_t(clockCount - 1);
+    const size_t members = index->members.size();
+    return dbm::findIncludingHalfCells(mine, index->cells.data(), words, members, n, nullptr) != members
+               ? INCLUDED_WITHOUT_WALK
+               : MISSING_WITHOUT_WALK;
+}
+
+void StorageStateSet::disable(PartIndex& index) {
+    for (Entry* m : index.members) m->flags &= (uint32_t(1) << SLOT_SHIFT) - 1;
+    std::vector<Entry*>().swap(index.members);
+    std::vector<uint32_t>().swap(index.cells);
+    index.measured = 0;
+    index.enabled = false;
+}
+
+void StorageStateSet::buildIndex(Probe& probe) {
+    const PartKey key{probe.discreteParts[0], probe.discreteParts[1]};
+    PartIndex* index = nullptr;
+    try {
+        index = indices.emplace(key, std::make_unique<PartIndex>()).first->second.get();
+    } catch (const std::bad_alloc&) {
+        return; // without an index the chain is walked, as before
+    }
+    const size_t words = cellWords();
+    try {
+        for (Entry* e = chain(probe.hash); e != nullptr; e = static_cast<Entry*>(e->next)) {
+            if (e->hash != probe.hash || e->parts[0] != key.locations || e->parts[1] != key.integers) continue;
+            const uint32_t* cells = halfCells(e);
+            if (cells == nullptr) {
+                const uint32_t dim = zoneStorage(e)->load(scratch.data(), reinterpret_cast<storage::zone_handle_t>(e->parts[3]));
+                assert(dim == uint32_t(clockCount));
+                (void)dim;
+                const size_t at = index->cells.size();
+                index->cells.resize(at + words);
+                if (!dbm::writeHalfCells(scratch.data(), uint32_t(clockCount), &index->cells[at])) {
+                    disable(*index);
+                    return;
+                }
+            } else {
+                index->cells.insert(index->cells.end(), cells, cells + words);
+            }
+            if (index->members.size() >= MAX_SLOTS) {
+                disable(*index);
+                return;
+            }
+            index->members.push_back(e);
+            e->flags |= uint32_t(index->members.size()) << SLOT_SHIFT;
+            if (e->measure != 0) ++index->measured;
+        }
+    } catch (const std::bad_alloc&) {
+        disable(*index);
+        return;
+    }
+    probe.partIndex = index;
+}
+
+void StorageStateSet::entered(Entry* entry, Probe& probe) {
+    if (!indexParts || clockCount < 2) return;
+    if (indices.empty() && probe.matches < COPY_FROM_MATCHES) return;
+    const auto it = indices.find(PartKey{entry->parts[0], entry->parts[1]});
+    if (it == indices.end()) {
+        if (probe.matches >= COPY_FROM_MATCHES && probe.discreteKnown) buildIndex(probe);
+        return;
+    }
+    PartIndex& index = *it->second;
+    if (!index.enabled) return;
+    const uint32_t* mine = probeCells(probe);
+    if (mine == nullptr || index.members.size() >= MAX_SLOTS) {
+        disable(index);
+        return;
+    }
+    const size_t words = cellWords();
+    try {
+        index.cells.insert(index.cells.end(), mine, mine + words);
+        index.members.push_back(entry);
+    } catch (const std::bad_alloc&) {
+        index.cells.resize(index.members.size() * words);
+        disable(index);
+        return;
+    }
+    entry->flags |= uint32_t(index.members.size()) << SLOT_SHIFT;
+    if (entry->measure != 0) ++index.measured;
+}
+
+void StorageStateSet::left(Entry* entry) {
+    const uint32_t slot = slotOf(entry);
+    if (slot == 0) return;
+    entry->flags &= (uint32_t(1) << SLOT_SHIFT) - 1;
+    const auto it = indices.find(PartKey{entry->parts[0], entry->parts[1]});
+    assert(it != indices.end() && "an entry with a slot belongs to an index");
+    PartIndex& index = *it->second;
+    const size_t words = cellWords();
+    const size_t at = slot - 1, last = index.members.size() - 1;
+    assert(index.members[at] == entry);
+    if (at != last) {
+        Entry* moved = index.members[last];
+        index.members[at] = moved;
+        std::copy(&index.cells[last * words], &index.cells[last * words] + words, &index.cells[at * words]);
+        moved->flags = (moved->flags & ((uint32_t(1) << SLOT_SHIFT) - 1)) | uint32_t(at + 1) << SLOT_SHIFT;
+    }
+    index.members.pop_back();
+    index.cells.resize(last * words);
+    if (entry->measure != 0) --index.measured;
 }
 
 void StorageStateSet::unpack(void const* key, SymbolicState* state) {

@@ -6,6 +6,10 @@
 #include "storage/ZoneStorage.h"
 #include "verifier/AbstractStateSet.h"
 
+#include "dbm/halfcells.h"
+
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 /// State set over the hash-consed storages: locations, integers and metas in
@@ -42,6 +46,13 @@ protected:
     void deallocate(Entry* entry) override;
     int compare(Entry* entry, Probe& probe) override;
     bool includes(Entry* entry, Probe& probe) override;
+    int settle(Probe& probe) override;
+    int settleIncluded(Probe& probe) override;
+    void entered(Entry* entry, Probe& probe) override;
+    void left(Entry* entry) override;
+    /// Whether discrete parts with many entries get an index; a subclass
+    /// whose comparisons change the probe's zone keeps it off.
+    bool indexParts = true;
 
     /// Entries of one discrete part from which on its zones are kept as
     /// copies under reduce: below it the minimal graphs save memory, above
@@ -49,6 +60,10 @@ protected:
     static constexpr int32_t COPY_FROM_MATCHES = 8;
     /// The entry's zone is a copy in copies, not a minimal graph in zones.
     static constexpr uint32_t COPY_FLAG = FIRST_PACKING_FLAG;
+    /// Flag bits from here up hold 1 + the entry's slot in its part's index,
+    /// 0 outside any.
+    static constexpr uint32_t SLOT_SHIFT = 8;
+    static constexpr uint32_t MAX_SLOTS = (uint32_t(1) << (32 - SLOT_SHIFT)) - 2;
 
     /// The entry is of the probe's discrete part; the first match teaches
     /// the probe the part's handles.
@@ -65,6 +80,38 @@ protected:
     int64_t allocatedEntries = 0; // entries alive in the pool, stored or not
 
 private:
+    /// The zones of a discrete part with many entries, kept together as
+    /// 16-bit cells so that a new zone meets them all in one pass over
+    /// contiguous memory: the chain scatters them over the heap. It holds
+    /// every stored entry of its part, in no particular order, or it is
+    /// disabled (a zone that does not fit 16 bits, memory ran out) and the
+    /// chain is walked for that part from then on.
+    struct PartIndex {
+        std::vector<uint32_t> cells; // halfCellWords words a member
+        std::vector<Entry*> members;
+        int64_t measured = 0;        // members whose measure is not 0
+        bool enabled = true;
+    };
+    struct PartKey {
+        uintptr_t locations, integers;
+        bool operator==(const PartKey& o) const { return locations == o.locations && integers == o.integers; }
+    };
+    struct PartKeyHash {
+        size_t operator()(const PartKey& k) const {
+            return size_t(k.locations * 0x9e3779b97f4a7c15ull ^ (k.integers + 0x632be59bd9b4e019ull));
+        }
+    };
+    static uint32_t slotOf(const Entry* entry) { return entry->flags >> SLOT_SHIFT; }
+    /// The index of the probe's part (its handles known), or null.
+    PartIndex* findIndex(const Probe& probe);
+    /// Finds the probe's part and its index without a full walk: the first
+    /// entry of the part tells its handles. Null when it has no index.
+    PartIndex* indexFor(Probe& probe);
+    /// Builds the index of the probe's part from the chain.
+    void buildIndex(Probe& probe);
+    void disable(PartIndex& index);
+    size_t cellWords() const { return dbm::halfCellWords(uint32_t(clockCount)); }
+
     /// The storage that holds the entry's zone.
     storage::ZoneStorage* zoneStorage(const Entry* entry) const {
         return (entry->flags & COPY_FLAG) != 0 ? copies.get() : zones.get();
@@ -85,6 +132,7 @@ private:
     Ref<storage::ZoneStorage> copies;
     std::vector<uint32_t> probeHalves; // the probe's zone as 16-bit cells
     std::vector<dbm::raw_t> scratch;   // a decoded zone on its way to a copy
+    std::unordered_map<PartKey, std::unique_ptr<PartIndex>, PartKeyHash> indices;
 };
 
 StateSet<void const*>* createStorageStateSet();

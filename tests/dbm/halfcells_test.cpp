@@ -60,6 +60,21 @@ void expectEveryKernel(const uint32_t* a, const uint32_t* b, size_t n, dbm::rela
     EXPECT_EQ(dbm::relationOfHalfCells(a, b, n), expected);
 }
 
+// Moves a few bounds of the zone by one step either way, then closes it;
+// false when that empties it.
+bool nearby(std::mt19937& rng, Matrix& a, uint32_t dim) {
+    for (uint32_t k = 1 + rng() % 3; k > 0; --k) {
+        const uint32_t i = rng() % dim, j = rng() % dim;
+        raw_t& c = a[size_t(i) * dim + j];
+        if (i == j || dbm::isInfinite(c)) continue;
+        if (rng() % 2 == 0)
+            c -= 2;
+        else if (i != 0)
+            c += 2;
+    }
+    return dbm::closure(a.data(), dim);
+}
+
 TEST(HalfCells, KernelsGiveTheMatrixRelationOfNearbyRandomZones) {
     std::mt19937 rng(20261216);
     std::set<int> relations;
@@ -69,16 +84,7 @@ TEST(HalfCells, KernelsGiveTheMatrixRelationOfNearbyRandomZones) {
             SCOPED_TRACE(::testing::Message() << "dim " << dim << " pair " << rep);
             const Matrix z = randomZone(rng, dim, 40);
             Matrix a = z;
-            for (uint32_t k = 1 + rng() % 3; k > 0; --k) {
-                const uint32_t i = rng() % dim, j = rng() % dim;
-                raw_t& c = a[size_t(i) * dim + j];
-                if (i == j || dbm::isInfinite(c)) continue;
-                if (rng() % 2 == 0)
-                    c -= 2;
-                else if (i != 0)
-                    c += 2;
-            }
-            if (!dbm::closure(a.data(), dim)) continue;
+            if (!nearby(rng, a, dim)) continue;
             const dbm::relation_t exact = dbm::compareZones(a.data(), z.data(), dim);
             relations.insert(exact);
 
@@ -92,6 +98,50 @@ TEST(HalfCells, KernelsGiveTheMatrixRelationOfNearbyRandomZones) {
         }
     }
     EXPECT_EQ(relations, (std::set<int>{dbm::Different, dbm::Subset, dbm::Superset, dbm::Equal}));
+}
+
+TEST(HalfCells, ScanFindsTheFirstIncludingZoneAndTellsWhetherSomeIsCovered) {
+    std::mt19937 rng(1612);
+    std::set<int> outcomes; // 0 found, 1 none but covers, 2 neither
+    for (uint32_t dim = 2; dim <= 20; ++dim) {
+        const size_t n = size_t(dim) * (dim - 1), words = dbm::halfCellWords(dim);
+        for (int rep = 0; rep < 12; ++rep) {
+            SCOPED_TRACE(::testing::Message() << "dim " << dim << " set " << rep);
+            const Matrix base = randomZone(rng, dim, 40);
+            std::vector<uint32_t> zones;
+            std::vector<Matrix> kept;
+            for (int z = 0; z < 10; ++z) {
+                Matrix m = base;
+                if (z > 0 && !nearby(rng, m, dim)) continue;
+                const size_t at = zones.size();
+                zones.resize(at + words);
+                ASSERT_TRUE(dbm::writeHalfCells(m.data(), dim, &zones[at]));
+                kept.push_back(m);
+            }
+            Matrix probe = base;
+            if (!nearby(rng, probe, dim)) continue;
+            size_t expected = kept.size();
+            bool covers = false;
+            for (size_t z = 0; z < kept.size() && expected == kept.size(); ++z) {
+                const dbm::relation_t r = dbm::compareZones(probe.data(), kept[z].data(), dim);
+                if ((r & dbm::Subset) != 0) expected = z;
+                covers = covers || r == dbm::Superset;
+            }
+            outcomes.insert(expected != kept.size() ? 0 : covers ? 1 : 2);
+            std::vector<uint32_t> mine(words);
+            ASSERT_TRUE(dbm::writeHalfCells(probe.data(), dim, mine.data()));
+            for (int k = 0; k < dbm::halfCellKernelCount(); ++k) {
+                SCOPED_TRACE(dbm::halfCellKernelName(k));
+                bool told = !covers;
+                EXPECT_EQ(dbm::findIncludingHalfCellsWith(k, mine.data(), zones.data(), words, kept.size(), n, &told),
+                          expected);
+                if (expected == kept.size()) {
+                    EXPECT_EQ(told, covers);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(outcomes, (std::set<int>{0, 1, 2}));
 }
 
 TEST(HalfCells, OneCellAtTheLimitsOfTheSixteenBitForm) {
