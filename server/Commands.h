@@ -10,7 +10,9 @@
 
 using CommandHandler = void (*)(std::FILE* in, std::ostream& out);
 
-/// Loads a model document and makes it current (or keeps the previous one).
+/// Loads a model document and makes it current. Errors in the document keep
+/// the previous model; compile errors, an undefined initial state and
+/// memory running out while it compiles leave no model current.
 void newXMLSystem2(std::FILE* in, std::ostream& out);
 /// The initial state after time has passed in it.
 void getInitialState(std::FILE* in, std::ostream& out);

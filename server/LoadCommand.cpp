@@ -40,29 +40,29 @@ void discardCurrentSystem()
 
 void writeSuccessReply(std::ostream& out, const KELM::TimedAutomataSystem& model, const System& system)
 {
-    out << "ok\n";
-    printDiagnostics(out, "warning", model.getWarnings());
-    out << ".\n1\n";
-
-    std::vector<std::string> names;
+    // The lists are gathered before the first line is written: running out
+    // of memory for them writes no part of a success reply.
+    std::vector<std::string> variables;
     for (const StateVariableInfo& variable : integerVariableTable()) {
-        names.push_back(variable.name);
+        variables.push_back(variable.name);
     }
     for (const StateVariableInfo& variable : metaVariableTable()) {
         if (variable.name.empty() || variable.name[0] != '#') {
-            names.push_back(variable.name);
+            variables.push_back(variable.name);
         }
     }
-    writeWordList(out, names);
-
-    names.clear();
+    std::vector<std::string> clocks;
     for (const ClockInfo& clock : clockTable()) {
         if (clock.index != tauClockIndex) {
-            names.push_back(clock.name);
+            clocks.push_back(clock.name);
         }
     }
-    writeWordList(out, names);
 
+    out << "ok\n";
+    printDiagnostics(out, "warning", model.getWarnings());
+    out << ".\n1\n";
+    writeWordList(out, variables);
+    writeWordList(out, clocks);
     for (const Ref<Process>& process : system.getProcesses()) {
         out << process->getName() << '\n' << process->getTemplateName() << '\n';
         for (const auto& [name, value] : process->getParameters()) {
@@ -72,6 +72,35 @@ void writeSuccessReply(std::ostream& out, const KELM::TimedAutomataSystem& model
         out << ".\n";
     }
     out << ".\n";
+}
+
+/// Compiles the current model, which has just replaced the previous one,
+/// and answers the load.
+void compileCurrentSystem(std::ostream& out)
+{
+    ensureModelChecker();
+    if (currentSystem->hasErrors()) {
+        writeErrorReply(out, *currentSystem);
+        discardCurrentSystem();
+        return;
+    }
+    Ref<System> system = currentModelChecker->getSystem();
+    if (!system) {
+        throw Bug("The model checker compiled no system and recorded no error");
+    }
+    try {
+        SymbolicState::recycle(system->getInitialState());
+    } catch (const InitialStateUndefinedException&) {
+        out << "ok\nerror\n";
+        writeDotted(out, "/nta");
+        out << "0 0 0 0\n";
+        writeDotted(out, "The initial state is undefined");
+        out << ".\n0\n";
+        system = nullptr;
+        discardCurrentSystem();
+        return;
+    }
+    writeSuccessReply(out, *currentSystem, *system);
 }
 
 } // namespace
@@ -98,28 +127,15 @@ void newXMLSystem2(std::FILE* in, std::ostream& out)
     }
     delete currentSystem;
     currentSystem = model.release();
-
-    ensureModelChecker();
-    if (currentSystem->hasErrors()) {
-        writeErrorReply(out, *currentSystem);
-        discardCurrentSystem();
-        return;
-    }
-    Ref<System> system = currentModelChecker->getSystem();
-    if (!system) {
-        throw Bug("The model checker compiled no system and recorded no error");
-    }
     try {
-        SymbolicState::recycle(system->getInitialState());
-    } catch (const InitialStateUndefinedException&) {
-        out << "ok\nerror\n";
-        writeDotted(out, "/nta");
-        out << "0 0 0 0\n";
-        writeDotted(out, "The initial state is undefined");
-        out << ".\n0\n";
-        system = nullptr;
+        compileCurrentSystem(out);
+    } catch (const std::bad_alloc&) {
+        // The previous model is gone. Memory running out ends the load as a
+        // compile error does: no model is current, so no later request
+        // compiles this one again. The locals of compileCurrentSystem, the
+        // compiled system among them, are gone by now, before the runtime
+        // tables are cleared; the command loop answers the error.
         discardCurrentSystem();
-        return;
+        throw;
     }
-    writeSuccessReply(out, *currentSystem, *system);
 }

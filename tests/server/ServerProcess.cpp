@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,7 +33,7 @@ bool drain(int fd, std::string& into)
 
 } // namespace
 
-ServerRun runServerProcess(const std::string& request, double seconds)
+ServerRun runServerProcess(const std::string& request, double seconds, std::size_t addressSpace)
 {
     std::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2], err[2];
@@ -49,6 +50,12 @@ ServerRun runServerProcess(const std::string& request, double seconds)
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
             close(fd);
+        }
+        if (addressSpace != 0) {
+            const rlimit limit{rlim_t(addressSpace), rlim_t(addressSpace)};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) {
+                _exit(126);
+            }
         }
         execl(TEMPEX_SERVER_BINARY, TEMPEX_SERVER_BINARY, static_cast<char*>(nullptr));
         _exit(127);

@@ -4,6 +4,7 @@
 // Runs the server binary of this build tree on a request over pipes, with a
 // time limit, and collects its output and exit status.
 
+#include <cstddef>
 #include <string>
 
 struct ServerRun {
@@ -17,8 +18,10 @@ struct ServerRun {
 };
 
 /// Feeds request to the server's standard input, closes it, and waits for
-/// the end of the process, at most seconds long (then it is killed).
-ServerRun runServerProcess(const std::string& request, double seconds);
+/// the end of the process, at most seconds long (then it is killed). An
+/// addressSpace other than 0 caps the server's address space (RLIMIT_AS) at
+/// that many bytes, so that its allocations fail beyond it.
+ServerRun runServerProcess(const std::string& request, double seconds, std::size_t addressSpace = 0);
 
 /// A sanitizer report in the server's standard error, or the empty text.
 std::string sanitizerReport(const std::string& errors);
