@@ -13,6 +13,8 @@ namespace {
 
 constexpr uint32_t kSixteenBitCopy = 0x10000; // header bit of 16-bit bounds, format full copy
 constexpr raw_t kInfinity16 = 32766;
+constexpr size_t kHeadCells = halfCellHeadWords * 2;
+constexpr size_t kHeadWords = halfCellHeadWords;
 
 /// Cell k of n packed halves.
 inline int16_t halfAt(const uint32_t* w, size_t k) {
@@ -47,11 +49,17 @@ relation_t relationPortable(const uint32_t* a, const uint32_t* b, size_t n) {
 
 bool includedPortable(const uint32_t* a, const uint32_t* b, size_t n) { return includedTail(a, b, 0, n); }
 
-size_t findIncludingPortable(const uint32_t* a, const uint32_t* zones, size_t words, size_t count, size_t n,
-                             bool* covers) {
+size_t findIncludingPortable(const uint32_t* a, const uint32_t* heads, const uint32_t* zones, size_t words,
+                             size_t count, size_t n, bool* covers) {
     bool coversSome = false;
     for (size_t m = 0; m < count; ++m) {
-        const relation_t r = relationPortable(a, zones + m * words, n);
+        relation_t r = Equal;
+        if (heads != nullptr) {
+            r = relationTail(a, heads + m * kHeadWords, 0, kHeadCells, false, false);
+            if (r == Different) continue;
+        }
+        r = relationTail(a, zones + m * words, heads != nullptr ? kHeadCells : 0, n, (r & Subset) == 0,
+                         (r & Superset) == 0);
         if ((r & Subset) != 0) return m;
         coversSome = coversSome || r == Superset;
     }
@@ -125,20 +133,32 @@ __attribute__((target("avx2"))) bool includedAvx2(const uint32_t* a, const uint3
 // cells in, over cells already compared, which changes nothing: no read goes
 // past the zone.
 
-__attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, const uint32_t* zones, size_t words,
-                                                         size_t count, size_t n, bool* covers) {
-    if (n < 8) return findIncludingPortable(a, zones, words, count, n, covers);
+__attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, const uint32_t* heads,
+                                                         const uint32_t* zones, size_t words, size_t count, size_t n,
+                                                         bool* covers) {
+    if (n < 8) return findIncludingPortable(a, heads, zones, words, count, n, covers);
     bool coversSome = false;
     const size_t last = n - 8;
+    const __m128i head0 = heads != nullptr ? load128(a, 0) : _mm_setzero_si128();
+    const __m128i head1 = heads != nullptr ? load128(a, 8) : _mm_setzero_si128();
     for (size_t m = 0; m < count; ++m) {
-        const uint32_t* b = zones + m * words;
         int above = 0, below = 0;
-        for (size_t k = 0;; k += 8) {
+        size_t from = 0;
+        if (heads != nullptr) {
+            const uint32_t* h = heads + m * kHeadWords;
+            const __m128i y0 = load128(h, 0), y1 = load128(h, 8);
+            above = _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi16(head0, y0), _mm_cmpgt_epi16(head1, y1)));
+            below = _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi16(y0, head0), _mm_cmpgt_epi16(y1, head1)));
+            if (above != 0 && below != 0) continue;
+            from = kHeadCells;
+        }
+        const uint32_t* b = zones + m * words;
+        for (size_t k = from; k < n; k += 8) {
             const size_t at = k < last ? k : last;
             const __m128i x = load128(a, at), y = load128(b, at);
             above |= _mm_movemask_epi8(_mm_cmpgt_epi16(x, y));
             below |= _mm_movemask_epi8(_mm_cmpgt_epi16(y, x));
-            if ((above != 0 && below != 0) || at == last) break;
+            if (above != 0 && below != 0) break;
         }
         if (above == 0) return m;
         coversSome = coversSome || below == 0;
@@ -147,23 +167,35 @@ __attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, cons
     return count;
 }
 
-__attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, const uint32_t* zones, size_t words,
-                                                         size_t count, size_t n, bool* covers) {
-    if (n < 16) return findIncludingSse2(a, zones, words, count, n, covers);
+__attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, const uint32_t* heads,
+                                                         const uint32_t* zones, size_t words, size_t count, size_t n,
+                                                         bool* covers) {
+    if (n < 16) return findIncludingSse2(a, heads, zones, words, count, n, covers);
     bool coversSome = false;
     const size_t last = n - 16;
+    const __m256i head = load256(a, 0);
     for (size_t m = 0; m < count; ++m) {
-        const uint32_t* b = zones + m * words;
         __m256i above = _mm256_setzero_si256(), below = _mm256_setzero_si256();
         bool up = false, down = false;
-        for (size_t k = 0;; k += 16) {
+        size_t from = 0;
+        if (heads != nullptr) {
+            const __m256i y = load256(heads + m * kHeadWords, 0);
+            above = _mm256_cmpgt_epi16(head, y);
+            below = _mm256_cmpgt_epi16(y, head);
+            up = !_mm256_testz_si256(above, above);
+            down = !_mm256_testz_si256(below, below);
+            if (up && down) continue;
+            from = kHeadCells;
+        }
+        const uint32_t* b = zones + m * words;
+        for (size_t k = from; k < n; k += 16) {
             const size_t at = k < last ? k : last;
             const __m256i x = load256(a, at), y = load256(b, at);
             above = _mm256_or_si256(above, _mm256_cmpgt_epi16(x, y));
             below = _mm256_or_si256(below, _mm256_cmpgt_epi16(y, x));
             up = !_mm256_testz_si256(above, above);
             down = !_mm256_testz_si256(below, below);
-            if ((up && down) || at == last) break;
+            if (up && down) break;
         }
         if (!up) return m;
         coversSome = coversSome || !down;
@@ -178,7 +210,7 @@ struct Kernel {
     const char* name;
     relation_t (*relation)(const uint32_t*, const uint32_t*, size_t);
     bool (*included)(const uint32_t*, const uint32_t*, size_t);
-    size_t (*findIncluding)(const uint32_t*, const uint32_t*, size_t, size_t, size_t, bool*);
+    size_t (*findIncluding)(const uint32_t*, const uint32_t*, const uint32_t*, size_t, size_t, size_t, bool*);
 };
 
 /// The kernels this processor can run, narrowest first.
@@ -238,15 +270,17 @@ relation_t relationOfHalfCells(const uint32_t* a, const uint32_t* b, size_t n) {
 
 bool isIncludedHalfCells(const uint32_t* a, const uint32_t* b, size_t n) { return kBest.included(a, b, n); }
 
-size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* zones, size_t words, size_t count, size_t n,
-                              bool* covers) {
-    return kBest.findIncluding(a, zones, words, count, n, covers);
+size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* heads, const uint32_t* zones, size_t words,
+                              size_t count, size_t n, bool* covers) {
+    assert(heads == nullptr || n >= kHeadCells);
+    return kBest.findIncluding(a, heads, zones, words, count, n, covers);
 }
 
-size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* zones, size_t words, size_t count,
-                                  size_t n, bool* covers) {
+size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* heads, const uint32_t* zones,
+                                  size_t words, size_t count, size_t n, bool* covers) {
     assert(kernel >= 0 && kernel < halfCellKernelCount());
-    return kernelTable().kernels[kernel].findIncluding(a, zones, words, count, n, covers);
+    assert(heads == nullptr || n >= kHeadCells);
+    return kernelTable().kernels[kernel].findIncluding(a, heads, zones, words, count, n, covers);
 }
 
 int halfCellKernelCount() { return kernelTable().count; }

@@ -38,11 +38,18 @@ relation_t relationOfHalfCells(const uint32_t* a, const uint32_t* b, size_t n);
 /// Whether every cell of a is at most the one of b (a inside b).
 bool isIncludedHalfCells(const uint32_t* a, const uint32_t* b, size_t n);
 
+/// Words of a zone's head: its first 16 cells, which most often tell two
+/// zones of one discrete part apart.
+constexpr size_t halfCellHeadWords = 8;
+
 /// The first of count zones laid out words apart (cells as above) that
 /// includes a (Subset or Equal), or count when none does; then *covers, when
-/// given, tells whether a includes some of them.
-size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* zones, size_t words, size_t count, size_t n,
-                              bool* covers);
+/// given, tells whether a includes some of them. With heads (n >= 16), the
+/// first halfCellHeadWords words of each zone laid out again one after the
+/// other, a zone is read whole only when its head leaves the answer open:
+/// most are told apart by it, so the scan reads far less memory.
+size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* heads, const uint32_t* zones, size_t words,
+                              size_t count, size_t n, bool* covers);
 
 /// The kernels, for cross-checks: 0 is the portable loop, the others the
 /// vector units this processor has, in order of width. Names them too.
@@ -50,8 +57,8 @@ int halfCellKernelCount();
 const char* halfCellKernelName(int kernel);
 relation_t relationOfHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* b, size_t n);
 bool isIncludedHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* b, size_t n);
-size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* zones, size_t words, size_t count,
-                                  size_t n, bool* covers);
+size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* heads, const uint32_t* zones,
+                                  size_t words, size_t count, size_t n, bool* covers);
 
 } // namespace dbm
 

@@ -87,6 +87,13 @@ dbm::relation_t DBMStorage::relation(const dbm::raw_t *dbm, uint32_t dim, zone_h
     return dbm::relationWithEncoded(dbm, dim, handle, exact ? scratchFor(dim) : nullptr);
 }
 
+dbm::relation_t DBMStorage::relationSubsetFirst(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) {
+    if (handle == nullptr || !exact)
+        return relation(dbm, dim, handle);
+    assert(dbm::encodedDimension(handle) == dim);
+    return dbm::relationWithEncodedSubsetFirst(dbm, dim, handle, scratchFor(dim));
+}
+
 bool DBMStorage::includes(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) {
     if (handle == nullptr)
         return true;

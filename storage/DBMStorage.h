@@ -22,6 +22,7 @@ public:
     uint32_t load(dbm::raw_t *out, zone_handle_t handle) const override;
     zone_handle_t save(const dbm::raw_t *dbm, uint32_t dim, uint32_t hash) override;
     dbm::relation_t relation(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) override;
+    dbm::relation_t relationSubsetFirst(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) override;
     bool includes(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) override;
     bool isExact() const override { return exact; }
     void convexHull(dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) override;

@@ -46,6 +46,11 @@ public:
     /// Relation of the matrix to the stored zone: exact, or only Subset and
     /// Different when the storage is set inexact.
     virtual dbm::relation_t relation(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) = 0;
+    /// relation, except that Equal may come as Subset: a caller that treats
+    /// both alike spares the decoding of a stored minimal graph that way.
+    virtual dbm::relation_t relationSubsetFirst(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) {
+        return relation(dbm, dim, handle);
+    }
     /// Whether the matrix lies inside the stored zone (Subset or Equal),
     /// exact or not: a stored minimal graph is checked edge by edge, never
     /// decoded, as the membership tests of the passed lists need.

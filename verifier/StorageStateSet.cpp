@@ -154,8 +154,13 @@ dbm::relation_t StorageStateSet::zoneRelation(Entry* entry, Probe& probe) {
         if (mine != nullptr)
             return dbm::relationOfHalfCells(mine, stored, size_t(clockCount) * size_t(clockCount - 1));
     }
-    return zoneStorage(entry)->relation(probe.zone->getMatrix(), uint32_t(clockCount),
-                                        reinterpret_cast<storage::zone_handle_t>(entry->parts[3]));
+    // Where the probe's measure is no lower, an equal zone is covered as a
+    // larger one is: telling them apart would decode a minimal graph.
+    const auto handle = reinterpret_cast<storage::zone_handle_t>(entry->parts[3]);
+    storage::ZoneStorage* storage = zoneStorage(entry);
+    return probe.measure >= entry->measure
+               ? storage->relationSubsetFirst(probe.zone->getMatrix(), uint32_t(clockCount), handle)
+               : storage->relation(probe.zone->getMatrix(), uint32_t(clockCount), handle);
 }
 
 int StorageStateSet::compare(Entry* entry, Probe& probe) {
@@ -200,10 +205,10 @@ int StorageStateSet::settle(Probe& probe) {
     if (index == nullptr || !index->enabled || index->measured != 0) return WALK;
     const uint32_t* mine = probeCells(probe);
     if (mine == nullptr) return WALK;
-    const size_t words = cellWords(), n = size_t(clockCount) * size_t(clockCount - 1);
     const size_t members = index->members.size();
     bool covers = false;
-    if (dbm::findIncludingHalfCells(mine, index->cells.data(), words, members, n, &covers) != members)
+    if (dbm::findIncludingHalfCells(mine, headed() ? index->heads.data() : nullptr, index->cells.data(),
+                                    cellWords(), members, cellCount(), &covers) != members)
         return COVERED_WITHOUT_WALK;
     if (covers) return WALK;
     probe.matches = int32_t(members);
@@ -217,17 +222,50 @@ int StorageStateSet::settleIncluded(Probe& probe) {
     if (index == nullptr || !index->enabled || index->measured != 0) return WALK;
     const uint32_t* mine = probeCells(probe);
     if (mine == nullptr) return WALK;
-    const size_t words = cellWords(), n = size_t(clockCount) * size_t(clockCount - 1);
     const size_t members = index->members.size();
-    return dbm::findIncludingHalfCells(mine, index->cells.data(), words, members, n, nullptr) != members
+    return dbm::findIncludingHalfCells(mine, headed() ? index->heads.data() : nullptr, index->cells.data(),
+                                       cellWords(), members, cellCount(), nullptr) != members
                ? INCLUDED_WITHOUT_WALK
                : MISSING_WITHOUT_WALK;
 }
 
+void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, size_t words, bool headed) {
+    // Room first, doubling: the appends below cannot fail then.
+    auto room = [](auto& v, size_t more) {
+        if (v.size() + more > v.capacity()) v.reserve(std::max(2 * v.capacity(), v.size() + more));
+    };
+    room(cells, words);
+    if (headed) room(heads, dbm::halfCellHeadWords);
+    room(members, 1);
+    cells.insert(cells.end(), zone, zone + words);
+    if (headed) heads.insert(heads.end(), zone, zone + dbm::halfCellHeadWords);
+    members.push_back(entry);
+    setSlot(entry, members.size());
+    if (entry->measure != 0) ++measured;
+}
+
+void StorageStateSet::PartIndex::removeAt(size_t at, size_t words, bool headed) {
+    const size_t last = members.size() - 1;
+    if (members[at]->measure != 0) --measured;
+    setSlot(members[at], 0);
+    if (at != last) {
+        members[at] = members[last];
+        std::copy_n(&cells[last * words], words, &cells[at * words]);
+        if (headed)
+            std::copy_n(&heads[last * dbm::halfCellHeadWords], dbm::halfCellHeadWords,
+                        &heads[at * dbm::halfCellHeadWords]);
+        setSlot(members[at], at + 1);
+    }
+    members.pop_back();
+    cells.resize(last * words);
+    if (headed) heads.resize(last * dbm::halfCellHeadWords);
+}
+
 void StorageStateSet::disable(PartIndex& index) {
-    for (Entry* m : index.members) m->flags &= (uint32_t(1) << SLOT_SHIFT) - 1;
+    for (Entry* m : index.members) setSlot(m, 0);
     std::vector<Entry*>().swap(index.members);
     std::vector<uint32_t>().swap(index.cells);
+    std::vector<uint32_t>().swap(index.heads);
     index.measured = 0;
     index.enabled = false;
 }
@@ -241,30 +279,28 @@ void StorageStateSet::buildIndex(Probe& probe) {
         return; // without an index the chain is walked, as before
     }
     const size_t words = cellWords();
+    std::vector<uint32_t>& own = probeHalves; // free once the probe's cells are made
+    probe.copyState = 0;
     try {
         for (Entry* e = chain(probe.hash); e != nullptr; e = static_cast<Entry*>(e->next)) {
             if (e->hash != probe.hash || e->parts[0] != key.locations || e->parts[1] != key.integers) continue;
             const uint32_t* cells = halfCells(e);
             if (cells == nullptr) {
-                const uint32_t dim = zoneStorage(e)->load(scratch.data(), reinterpret_cast<storage::zone_handle_t>(e->parts[3]));
+                const uint32_t dim =
+                    zoneStorage(e)->load(scratch.data(), reinterpret_cast<storage::zone_handle_t>(e->parts[3]));
                 assert(dim == uint32_t(clockCount));
                 (void)dim;
-                const size_t at = index->cells.size();
-                index->cells.resize(at + words);
-                if (!dbm::writeHalfCells(scratch.data(), uint32_t(clockCount), &index->cells[at])) {
+                if (!dbm::writeHalfCells(scratch.data(), uint32_t(clockCount), own.data())) {
                     disable(*index);
                     return;
                 }
-            } else {
-                index->cells.insert(index->cells.end(), cells, cells + words);
+                cells = own.data();
             }
             if (index->members.size() >= MAX_SLOTS) {
                 disable(*index);
                 return;
             }
-            index->members.push_back(e);
-            e->flags |= uint32_t(index->members.size()) << SLOT_SHIFT;
-            if (e->measure != 0) ++index->measured;
+            index->add(e, cells, words, headed());
         }
     } catch (const std::bad_alloc&) {
         disable(*index);
@@ -288,38 +324,20 @@ void StorageStateSet::entered(Entry* entry, Probe& probe) {
         disable(index);
         return;
     }
-    const size_t words = cellWords();
     try {
-        index.cells.insert(index.cells.end(), mine, mine + words);
-        index.members.push_back(entry);
+        index.add(entry, mine, cellWords(), headed());
     } catch (const std::bad_alloc&) {
-        index.cells.resize(index.members.size() * words);
         disable(index);
-        return;
     }
-    entry->flags |= uint32_t(index.members.size()) << SLOT_SHIFT;
-    if (entry->measure != 0) ++index.measured;
 }
 
 void StorageStateSet::left(Entry* entry) {
     const uint32_t slot = slotOf(entry);
     if (slot == 0) return;
-    entry->flags &= (uint32_t(1) << SLOT_SHIFT) - 1;
     const auto it = indices.find(PartKey{entry->parts[0], entry->parts[1]});
     assert(it != indices.end() && "an entry with a slot belongs to an index");
-    PartIndex& index = *it->second;
-    const size_t words = cellWords();
-    const size_t at = slot - 1, last = index.members.size() - 1;
-    assert(index.members[at] == entry);
-    if (at != last) {
-        Entry* moved = index.members[last];
-        index.members[at] = moved;
-        std::copy(&index.cells[last * words], &index.cells[last * words] + words, &index.cells[at * words]);
-        moved->flags = (moved->flags & ((uint32_t(1) << SLOT_SHIFT) - 1)) | uint32_t(at + 1) << SLOT_SHIFT;
-    }
-    index.members.pop_back();
-    index.cells.resize(last * words);
-    if (entry->measure != 0) --index.measured;
+    assert(it->second->members[slot - 1] == entry);
+    it->second->removeAt(slot - 1, cellWords(), headed());
 }
 
 void StorageStateSet::unpack(void const* key, SymbolicState* state) {
