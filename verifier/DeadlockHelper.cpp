@@ -64,17 +64,19 @@ void DeadlockHelper::setProperty(const char* key, void* value) {
 }
 
 bool DeadlockHelper::tryPut(SymbolicState* state) {
-    transitions.clear();
+    guardFree.clear();
+    guarded.clear();
     transitionFilter->tryPut(state);
     done = false;
-    if (transitions.empty()) return true;
+    if (guardFree.empty() && guarded.empty()) return true;
 
     examined = state;
     timeMayPass = !state->hasUrgentOrCommittedLocation() && !state->hasEnabledUrgentSync();
-    for (size_t i = 0; i < transitions.size() && !done; ++i) {
-        Pair pair(state, transitions[i]);
-        copyFilter->tryPut(&pair);
-    }
+    // Those without clock guard first, the last recorded first, then the
+    // others in the order recorded: the federations that the predicate's
+    // users build, and so their replies, depend on this order.
+    for (size_t i = guardFree.size(); i-- > 0 && !done;) offer(guardFree[i]);
+    for (size_t i = 0; i < guarded.size() && !done; ++i) offer(guarded[i]);
     // The closing pair hands the copy filter a state of its own, so that
     // the last transition gets that copy and state itself is never consumed.
     Pair closing(state->clone(), ConstEdgeArray::empty());
@@ -89,12 +91,15 @@ bool DeadlockHelper::recordTransition(Pair* pair) {
     bool trivial = true;
     for (Edge* edge : edges) trivial = trivial && hasTrivialClockGuard(edge);
     // Transitions without clock guard tend to cover the whole zone, so the
-    // remainder of the deadlock predicate empties early.
-    if (trivial)
-        transitions.insert(transitions.begin(), edges);
-    else
-        transitions.push_back(edges);
+    // remainder of the deadlock predicate empties early: they are offered
+    // first (tryPut).
+    (trivial ? guardFree : guarded).push_back(edges);
     return true;
+}
+
+void DeadlockHelper::offer(const ConstEdgeArray& edges) {
+    Pair pair(examined, edges);
+    copyFilter->tryPut(&pair);
 }
 
 bool DeadlockHelper::emitEnabled(Pair* pair) {

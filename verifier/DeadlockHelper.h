@@ -37,6 +37,8 @@ public:
 
 private:
     bool recordTransition(Pair* pair);
+    /// Offers one transition of the examined state to the copy filter.
+    void offer(const ConstEdgeArray& edges);
     bool emitEnabled(Pair* pair);
 
     /// Not owned: the model checker keeps its configuration as a member.
@@ -47,8 +49,13 @@ private:
     pipeline::Filter<Pair, Pair>* successorFilter = nullptr;
     /// The state under examination (borrowed).
     SymbolicState* examined = nullptr;
-    /// The enabled transitions of the state, interned.
-    std::vector<ConstEdgeArray> transitions;
+    /// The enabled transitions of the state, interned, in the order the
+    /// transition filter gives them: those without clock guard and the
+    /// others. They are offered in the reverse order of the first, then in
+    /// the order of the second. Both keep their capacity from state to
+    /// state, so that recording allocates nothing once they have grown.
+    std::vector<ConstEdgeArray> guardFree;
+    std::vector<ConstEdgeArray> guarded;
     /// The examined state has no urgent or committed location and no
     /// enabled urgent synchronisation.
     bool timeMayPass = false;
