@@ -31,6 +31,9 @@
 
 namespace {
 
+/// The reply to a bound, or a zone, that the server cannot take.
+const char* const badConstraint = "Bad constraint";
+
 /// Gives a state back to its pool when the scope is left, on every path.
 class PooledState {
 public:
@@ -72,7 +75,7 @@ bool checkedRaw(const dbm::zone_t& zone, uint32_t i, uint32_t j, int raw)
         return false;
     }
     if (raw < dbm::rawMinFinite) {
-        throw ProtocolError("Bad constraint");
+        throw ProtocolError(badConstraint);
     }
     if (zone.isEmpty()) {
         return true;
@@ -91,11 +94,11 @@ bool checkedRaw(const dbm::zone_t& zone, uint32_t i, uint32_t j, int raw)
         }
         int64_t left = sum(m[k * dim + i], raw);
         if (!dbm::rawInRange(left)) {
-            throw ProtocolError("Bad constraint");
+            throw ProtocolError(badConstraint);
         }
         for (uint32_t l = 0; l < dim; ++l) {
             if (dbm::isFinite(m[j * dim + l]) && !dbm::rawInRange(sum(left, m[j * dim + l]))) {
-                throw ProtocolError("Bad constraint");
+                throw ProtocolError(badConstraint);
             }
         }
     }
@@ -207,7 +210,7 @@ void readState(std::FILE* in, System* system, SymbolicState* state)
         for (int k = 0; k < 2; ++k) {
             int c = parseInteger(k == 0 ? line : readLine(in));
             if (c < 0) {
-                throw ProtocolError("Bad constraint");
+                throw ProtocolError(badConstraint);
             }
             if (uint32_t(c) >= dim) {
                 throw ProtocolError("State inconsistent with current system");
@@ -248,7 +251,7 @@ void readState(std::FILE* in, System* system, SymbolicState* state)
     // The zone as a whole, once the state is read: a bound that the zone's
     // other constraints make redundant is never refused for itself.
     if (!zone.isEmpty() && !keepsClockMagnitudes(system, zone)) {
-        throw ProtocolError("Bad constraint");
+        throw ProtocolError(badConstraint);
     }
 }
 
