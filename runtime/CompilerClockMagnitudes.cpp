@@ -13,6 +13,7 @@
 #include "runtime/CompilerErrors.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Symbol.h"
+#include "runtime/System.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,7 +25,7 @@ namespace M = compilerMessages;
 
 namespace {
 
-constexpr int64_t magnitudeLimit = int64_t(1) << 29;
+constexpr int64_t magnitudeLimit = System::clockMagnitudeLimit;
 // The magnitude of a value the analysis cannot bound: above every limit.
 constexpr int64_t unbounded = int64_t(1) << 31;
 

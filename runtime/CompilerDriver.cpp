@@ -107,6 +107,8 @@ Ref<System> Compiler::buildSystem() {
     } catch (const CannotEvaluateExpression& e) {
         rethrowAsCompileError(e);
     }
+    // The model's constants only: a query compiled later counts its own.
+    system->setClockMagnitudes(clockMagnitudes);
     return system;
 }
 

@@ -29,6 +29,9 @@ class System : public base::Object, public ModelElement {
 public:
     /// The largest number of locations a system can hold.
     static constexpr unsigned maxLocations = 16777216;
+    /// The compiler refuses a model once the largest constants that meet
+    /// each clock sum to this (Compiler::noteClockMagnitude).
+    static constexpr int64_t clockMagnitudeLimit = int64_t(1) << 29;
 
     /// Reserves the location table; RuntimeError "Cannot handle systems with
     /// more than 16777216 locations" (before reserving) above the limit.
@@ -56,6 +59,9 @@ public:
     /// Appends a progress measure; guard may be null.
     void addProgressMeasure(Ref<Expression> guard, Ref<Expression> measure);
     void setHasChannelPriorities(bool value) { hasChannelPriorities_ = value; }
+    /// Per clock number, the largest magnitude of the model's constants that
+    /// meet the clock (the compiler's count, without the queries').
+    void setClockMagnitudes(std::vector<int64_t> magnitudes) { clockMagnitudes_ = std::move(magnitudes); }
 
     /// Every channel of higher gets a higher priority than every channel of
     /// lower (identifier 0 is the default level). The matrix is sized to the
@@ -121,6 +127,11 @@ public:
     }
     /// The side of the priority matrix: channels + 1.
     size_t getPriorityWidth() const { return priorityWidth_; }
+    /// The largest magnitude of the model's constants that meet clock (0 for
+    /// a clock that none meets, the reference clock and clocks added later).
+    int64_t getClockMagnitude(uint32_t clock) const {
+        return clock < clockMagnitudes_.size() ? clockMagnitudes_[clock] : 0;
+    }
 
     /// Number of System objects alive in the process.
     static size_t liveCount();
@@ -145,6 +156,7 @@ private:
     Ref<Expression> beforeUpdate_;
     Ref<Expression> afterUpdate_;
     std::list<std::pair<Ref<Expression>, Ref<Expression>>> progressMeasures_;
+    std::vector<int64_t> clockMagnitudes_;
     std::vector<Location> locations_;
     size_t locationCapacity_;
     size_t statesBuilt_;

@@ -5,6 +5,7 @@
 #include "CompilerFixture.h"
 
 #include "runtime/Exceptions.h"
+#include "runtime/System.h"
 
 #include <vector>
 
@@ -88,6 +89,27 @@ TEST_F(CompilerClockMagnitudesTest, TheSumOfTheClocksLargestConstantsStaysBelow2
             }
         }
     }
+}
+
+// The system keeps the count of the model's own constants, which the server
+// holds a client's zone to; a query compiled later counts for itself only.
+TEST_F(CompilerClockMagnitudesTest, TheSystemKeepsTheModelsLargestConstantOfEachClock) {
+    loadDocument("<nta><declaration>clock x, y, z, w;</declaration><template><name>P</name>"
+                 "<location id=\"a\"><name>A</name><label kind=\"invariant\">x &lt;= 4</label></location>"
+                 "<location id=\"b\"><name>B</name></location><init ref=\"a\"/>"
+                 "<transition><source ref=\"a\"/><target ref=\"b\"/>"
+                 "<label kind=\"guard\">y - x &gt;= -7 &amp;&amp; x &gt;= 2</label>"
+                 "<label kind=\"assignment\">z = 500</label></transition>"
+                 "</template><system>system P;</system></nta>");
+    Ref<System> system = compiler->compile();
+    ASSERT_NE(system.get(), nullptr);
+    compiler->compileClockConstraint(parse("w <= 1000"));
+    EXPECT_EQ(system->getClockMagnitude(0), 0);
+    EXPECT_EQ(system->getClockMagnitude(1), 7); // x: 4, 7, 2
+    EXPECT_EQ(system->getClockMagnitude(2), 7); // y: 7
+    EXPECT_EQ(system->getClockMagnitude(3), 500);
+    EXPECT_EQ(system->getClockMagnitude(4), 0); // the query's 1000 is not the model's
+    EXPECT_EQ(system->getClockMagnitude(5), 0); // beyond the clocks
 }
 
 } // namespace
