@@ -13,8 +13,7 @@ namespace {
 
 constexpr uint32_t kSixteenBitCopy = 0x10000; // header bit of 16-bit bounds, format full copy
 constexpr raw_t kInfinity16 = 32766;
-constexpr size_t kHeadCells = halfCellHeadWords * 2;
-constexpr size_t kHeadWords = halfCellHeadWords;
+constexpr size_t kSums = halfCellSumWords;
 
 /// Cell k of n packed halves.
 inline int16_t halfAt(const uint32_t* w, size_t k) {
@@ -49,17 +48,27 @@ relation_t relationPortable(const uint32_t* a, const uint32_t* b, size_t n) {
 
 bool includedPortable(const uint32_t* a, const uint32_t* b, size_t n) { return includedTail(a, b, 0, n); }
 
-size_t findIncludingPortable(const uint32_t* a, const uint32_t* heads, const uint32_t* zones, size_t words,
+/// Whether some block sum of a lies above b's, and some below.
+inline void compareSums(const uint32_t* a, const uint32_t* b, bool& above, bool& below) {
+    above = below = false;
+    for (size_t k = 0; k < kSums; ++k) {
+        above = above || int32_t(a[k]) > int32_t(b[k]);
+        below = below || int32_t(a[k]) < int32_t(b[k]);
+    }
+}
+
+size_t findIncludingPortable(const uint32_t* a, const uint32_t* sums, const uint32_t* zones, size_t words,
                              size_t count, size_t n, bool* covers) {
+    uint32_t mine[kSums];
+    if (sums != nullptr) writeHalfCellSums(a, n, mine);
     bool coversSome = false;
     for (size_t m = 0; m < count; ++m) {
-        relation_t r = Equal;
-        if (heads != nullptr) {
-            r = relationTail(a, heads + m * kHeadWords, 0, kHeadCells, false, false);
-            if (r == Different) continue;
+        if (sums != nullptr) {
+            bool above, below;
+            compareSums(mine, sums + m * kSums, above, below);
+            if (above && below) continue;
         }
-        r = relationTail(a, zones + m * words, heads != nullptr ? kHeadCells : 0, n, (r & Subset) == 0,
-                         (r & Superset) == 0);
+        const relation_t r = relationTail(a, zones + m * words, 0, n, false, false);
         if ((r & Subset) != 0) return m;
         coversSome = coversSome || r == Superset;
     }
@@ -133,27 +142,27 @@ __attribute__((target("avx2"))) bool includedAvx2(const uint32_t* a, const uint3
 // cells in, over cells already compared, which changes nothing: no read goes
 // past the zone.
 
-__attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, const uint32_t* heads,
+__attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, const uint32_t* sums,
                                                          const uint32_t* zones, size_t words, size_t count, size_t n,
                                                          bool* covers) {
-    if (n < 8) return findIncludingPortable(a, heads, zones, words, count, n, covers);
+    if (n < 8) return findIncludingPortable(a, sums, zones, words, count, n, covers);
+    uint32_t mine[kSums];
+    if (sums != nullptr) writeHalfCellSums(a, n, mine);
+    const __m128i mine0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine));
+    const __m128i mine1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine + 4));
     bool coversSome = false;
     const size_t last = n - 8;
-    const __m128i head0 = heads != nullptr ? load128(a, 0) : _mm_setzero_si128();
-    const __m128i head1 = heads != nullptr ? load128(a, 8) : _mm_setzero_si128();
     for (size_t m = 0; m < count; ++m) {
-        int above = 0, below = 0;
-        size_t from = 0;
-        if (heads != nullptr) {
-            const uint32_t* h = heads + m * kHeadWords;
-            const __m128i y0 = load128(h, 0), y1 = load128(h, 8);
-            above = _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi16(head0, y0), _mm_cmpgt_epi16(head1, y1)));
-            below = _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi16(y0, head0), _mm_cmpgt_epi16(y1, head1)));
+        if (sums != nullptr) {
+            const auto* h = reinterpret_cast<const __m128i*>(sums + m * kSums);
+            const __m128i y0 = _mm_loadu_si128(h), y1 = _mm_loadu_si128(h + 1);
+            const int above = _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(mine0, y0), _mm_cmpgt_epi32(mine1, y1)));
+            const int below = _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(y0, mine0), _mm_cmpgt_epi32(y1, mine1)));
             if (above != 0 && below != 0) continue;
-            from = kHeadCells;
         }
         const uint32_t* b = zones + m * words;
-        for (size_t k = from; k < n; k += 8) {
+        int above = 0, below = 0;
+        for (size_t k = 0; k < n; k += 8) {
             const size_t at = k < last ? k : last;
             const __m128i x = load128(a, at), y = load128(b, at);
             above |= _mm_movemask_epi8(_mm_cmpgt_epi16(x, y));
@@ -167,28 +176,25 @@ __attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, cons
     return count;
 }
 
-__attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, const uint32_t* heads,
+__attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, const uint32_t* sums,
                                                          const uint32_t* zones, size_t words, size_t count, size_t n,
                                                          bool* covers) {
-    if (n < 16) return findIncludingSse2(a, heads, zones, words, count, n, covers);
+    if (n < 16) return findIncludingSse2(a, sums, zones, words, count, n, covers);
+    uint32_t mine[kSums];
+    if (sums != nullptr) writeHalfCellSums(a, n, mine);
+    const __m256i mineSums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mine));
     bool coversSome = false;
     const size_t last = n - 16;
-    const __m256i head = load256(a, 0);
     for (size_t m = 0; m < count; ++m) {
-        __m256i above = _mm256_setzero_si256(), below = _mm256_setzero_si256();
-        bool up = false, down = false;
-        size_t from = 0;
-        if (heads != nullptr) {
-            const __m256i y = load256(heads + m * kHeadWords, 0);
-            above = _mm256_cmpgt_epi16(head, y);
-            below = _mm256_cmpgt_epi16(y, head);
-            up = !_mm256_testz_si256(above, above);
-            down = !_mm256_testz_si256(below, below);
-            if (up && down) continue;
-            from = kHeadCells;
+        if (sums != nullptr) {
+            const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums + m * kSums));
+            const __m256i above = _mm256_cmpgt_epi32(mineSums, y), below = _mm256_cmpgt_epi32(y, mineSums);
+            if (!_mm256_testz_si256(above, above) && !_mm256_testz_si256(below, below)) continue;
         }
         const uint32_t* b = zones + m * words;
-        for (size_t k = from; k < n; k += 16) {
+        __m256i above = _mm256_setzero_si256(), below = _mm256_setzero_si256();
+        bool up = false, down = false;
+        for (size_t k = 0; k < n; k += 16) {
             const size_t at = k < last ? k : last;
             const __m256i x = load256(a, at), y = load256(b, at);
             above = _mm256_or_si256(above, _mm256_cmpgt_epi16(x, y));
@@ -262,6 +268,17 @@ bool writeHalfCells(const raw_t* dbm, uint32_t dim, uint32_t* out) {
     return true;
 }
 
+void writeHalfCellSums(const uint32_t* cells, size_t n, uint32_t* sums) {
+    assert(n >= kSums);
+    size_t k = 0;
+    for (size_t b = 0; b < kSums; ++b) {
+        const size_t end = (b + 1) * n / kSums;
+        int32_t sum = 0;
+        for (; k < end; ++k) sum += halfAt(cells, k);
+        sums[b] = uint32_t(sum);
+    }
+}
+
 const uint32_t* halfCellsOf(const encoded_t* encoded, uint32_t dim) {
     return encoded != nullptr && dim >= 2 && encoded[0] == (dim | kSixteenBitCopy) ? encoded + 1 : nullptr;
 }
@@ -272,14 +289,14 @@ bool isIncludedHalfCells(const uint32_t* a, const uint32_t* b, size_t n) { retur
 
 size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* heads, const uint32_t* zones, size_t words,
                               size_t count, size_t n, bool* covers) {
-    assert(heads == nullptr || n >= kHeadCells);
+    assert(heads == nullptr || n >= kSums);
     return kBest.findIncluding(a, heads, zones, words, count, n, covers);
 }
 
 size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* heads, const uint32_t* zones,
                                   size_t words, size_t count, size_t n, bool* covers) {
     assert(kernel >= 0 && kernel < halfCellKernelCount());
-    assert(heads == nullptr || n >= kHeadCells);
+    assert(heads == nullptr || n >= kSums);
     return kernelTable().kernels[kernel].findIncluding(a, heads, zones, words, count, n, covers);
 }
 

@@ -38,17 +38,22 @@ relation_t relationOfHalfCells(const uint32_t* a, const uint32_t* b, size_t n);
 /// Whether every cell of a is at most the one of b (a inside b).
 bool isIncludedHalfCells(const uint32_t* a, const uint32_t* b, size_t n);
 
-/// Words of a zone's head: its first 16 cells, which most often tell two
-/// zones of one discrete part apart.
-constexpr size_t halfCellHeadWords = 8;
+/// Block sums of a zone: its cells in eight runs of about equal length,
+/// each summed. Where a zone lies inside another, every block sum is at most
+/// the other's; so block sums above in one block and below in another prove
+/// two zones incomparable, and that settles most zones of one discrete part
+/// from 32 bytes instead of the whole matrix.
+constexpr size_t halfCellSumWords = 8;
+
+/// Writes the block sums of n >= 8 cells (as 32-bit integers) into sums.
+void writeHalfCellSums(const uint32_t* cells, size_t n, uint32_t* sums);
 
 /// The first of count zones laid out words apart (cells as above) that
 /// includes a (Subset or Equal), or count when none does; then *covers, when
-/// given, tells whether a includes some of them. With heads (n >= 16), the
-/// first halfCellHeadWords words of each zone laid out again one after the
-/// other, a zone is read whole only when its head leaves the answer open:
-/// most are told apart by it, so the scan reads far less memory.
-size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* heads, const uint32_t* zones, size_t words,
+/// given, tells whether a includes some of them. With sums (n >= 8), the
+/// block sums of each zone one after the other, a zone is read only when
+/// its sums leave the answer open.
+size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* sums, const uint32_t* zones, size_t words,
                               size_t count, size_t n, bool* covers);
 
 /// The kernels, for cross-checks: 0 is the portable loop, the others the
@@ -57,7 +62,7 @@ int halfCellKernelCount();
 const char* halfCellKernelName(int kernel);
 relation_t relationOfHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* b, size_t n);
 bool isIncludedHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* b, size_t n);
-size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* heads, const uint32_t* zones,
+size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* sums, const uint32_t* zones,
                                   size_t words, size_t count, size_t n, bool* covers);
 
 } // namespace dbm

@@ -207,7 +207,7 @@ int StorageStateSet::settle(Probe& probe) {
     if (mine == nullptr) return WALK;
     const size_t members = index->members.size();
     bool covers = false;
-    if (dbm::findIncludingHalfCells(mine, headed() ? index->heads.data() : nullptr, index->cells.data(),
+    if (dbm::findIncludingHalfCells(mine, summed() ? index->sums.data() : nullptr, index->cells.data(),
                                     cellWords(), members, cellCount(), &covers) != members)
         return COVERED_WITHOUT_WALK;
     if (covers) return WALK;
@@ -223,49 +223,53 @@ int StorageStateSet::settleIncluded(Probe& probe) {
     const uint32_t* mine = probeCells(probe);
     if (mine == nullptr) return WALK;
     const size_t members = index->members.size();
-    return dbm::findIncludingHalfCells(mine, headed() ? index->heads.data() : nullptr, index->cells.data(),
+    return dbm::findIncludingHalfCells(mine, summed() ? index->sums.data() : nullptr, index->cells.data(),
                                        cellWords(), members, cellCount(), nullptr) != members
                ? INCLUDED_WITHOUT_WALK
                : MISSING_WITHOUT_WALK;
 }
 
-void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, size_t words, bool headed) {
+void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, size_t words, bool summed) {
     // Room first, doubling: the appends below cannot fail then.
     auto room = [](auto& v, size_t more) {
         if (v.size() + more > v.capacity()) v.reserve(std::max(2 * v.capacity(), v.size() + more));
     };
     room(cells, words);
-    if (headed) room(heads, dbm::halfCellHeadWords);
+    if (summed) room(sums, dbm::halfCellSumWords);
     room(members, 1);
     cells.insert(cells.end(), zone, zone + words);
-    if (headed) heads.insert(heads.end(), zone, zone + dbm::halfCellHeadWords);
+    if (summed) {
+        sums.resize(sums.size() + dbm::halfCellSumWords);
+        // A zone has dim (dim - 1) cells, an even number: two a word.
+        dbm::writeHalfCellSums(zone, 2 * words, &sums[sums.size() - dbm::halfCellSumWords]);
+    }
     members.push_back(entry);
     setSlot(entry, members.size());
     if (entry->measure != 0) ++measured;
 }
 
-void StorageStateSet::PartIndex::removeAt(size_t at, size_t words, bool headed) {
+void StorageStateSet::PartIndex::removeAt(size_t at, size_t words, bool summed) {
     const size_t last = members.size() - 1;
     if (members[at]->measure != 0) --measured;
     setSlot(members[at], 0);
     if (at != last) {
         members[at] = members[last];
         std::copy_n(&cells[last * words], words, &cells[at * words]);
-        if (headed)
-            std::copy_n(&heads[last * dbm::halfCellHeadWords], dbm::halfCellHeadWords,
-                        &heads[at * dbm::halfCellHeadWords]);
+        if (summed)
+            std::copy_n(&sums[last * dbm::halfCellSumWords], dbm::halfCellSumWords,
+                        &sums[at * dbm::halfCellSumWords]);
         setSlot(members[at], at + 1);
     }
     members.pop_back();
     cells.resize(last * words);
-    if (headed) heads.resize(last * dbm::halfCellHeadWords);
+    if (summed) sums.resize(last * dbm::halfCellSumWords);
 }
 
 void StorageStateSet::disable(PartIndex& index) {
     for (Entry* m : index.members) setSlot(m, 0);
     std::vector<Entry*>().swap(index.members);
     std::vector<uint32_t>().swap(index.cells);
-    std::vector<uint32_t>().swap(index.heads);
+    std::vector<uint32_t>().swap(index.sums);
     index.measured = 0;
     index.enabled = false;
 }
@@ -300,7 +304,7 @@ void StorageStateSet::buildIndex(Probe& probe) {
                 disable(*index);
                 return;
             }
-            index->add(e, cells, words, headed());
+            index->add(e, cells, words, summed());
         }
     } catch (const std::bad_alloc&) {
         disable(*index);
@@ -325,7 +329,7 @@ void StorageStateSet::entered(Entry* entry, Probe& probe) {
         return;
     }
     try {
-        index.add(entry, mine, cellWords(), headed());
+        index.add(entry, mine, cellWords(), summed());
     } catch (const std::bad_alloc&) {
         disable(index);
     }
@@ -337,7 +341,7 @@ void StorageStateSet::left(Entry* entry) {
     const auto it = indices.find(PartKey{entry->parts[0], entry->parts[1]});
     assert(it != indices.end() && "an entry with a slot belongs to an index");
     assert(it->second->members[slot - 1] == entry);
-    it->second->removeAt(slot - 1, cellWords(), headed());
+    it->second->removeAt(slot - 1, cellWords(), summed());
 }
 
 void StorageStateSet::unpack(void const* key, SymbolicState* state) {

@@ -88,16 +88,16 @@ private:
     /// chain is walked for that part from then on.
     struct PartIndex {
         std::vector<uint32_t> cells; // halfCellWords words a member
-        std::vector<uint32_t> heads; // the first words of each member's cells, when headed
+        std::vector<uint32_t> sums;  // the block sums of each member's cells, when summed
         std::vector<Entry*> members;
         int64_t measured = 0;        // members whose measure is not 0
         bool enabled = true;
 
         /// Adds a member with its zone's cells; out of memory, the index
         /// stays as it was (std::bad_alloc).
-        void add(Entry* entry, const uint32_t* zone, size_t words, bool headed);
+        void add(Entry* entry, const uint32_t* zone, size_t words, bool summed);
         /// Takes out the member at a slot; the last one moves there.
-        void removeAt(size_t at, size_t words, bool headed);
+        void removeAt(size_t at, size_t words, bool summed);
     };
     struct PartKey {
         uintptr_t locations, integers;
@@ -119,8 +119,8 @@ private:
     void disable(PartIndex& index);
     size_t cellWords() const { return dbm::halfCellWords(uint32_t(clockCount)); }
     size_t cellCount() const { return size_t(clockCount) * size_t(clockCount - 1); }
-    /// Indices keep heads where zones have cells enough.
-    bool headed() const { return cellCount() >= 2 * dbm::halfCellHeadWords; }
+    /// Indices keep block sums where zones have cells enough.
+    bool summed() const { return cellCount() >= 2 * dbm::halfCellSumWords; }
     /// Sets the slot bits of an entry (0: none).
     static void setSlot(Entry* entry, size_t slot) {
         entry->flags = (entry->flags & ((uint32_t(1) << SLOT_SHIFT) - 1)) | uint32_t(slot) << SLOT_SHIFT;

@@ -130,14 +130,16 @@ TEST(HalfCells, ScanFindsTheFirstIncludingZoneAndTellsWhetherSomeIsCovered) {
             outcomes.insert(expected != kept.size() ? 0 : covers ? 1 : 2);
             std::vector<uint32_t> mine(words);
             ASSERT_TRUE(dbm::writeHalfCells(probe.data(), dim, mine.data()));
-            // Heads: the first words of each zone again, one after the other.
+            // The block sums of each zone, one after the other.
             std::vector<uint32_t> heads;
-            const bool headed = n >= 2 * dbm::halfCellHeadWords;
-            for (size_t z = 0; headed && z < kept.size(); ++z)
-                heads.insert(heads.end(), &zones[z * words], &zones[z * words] + dbm::halfCellHeadWords);
+            const bool headed = n >= 2 * dbm::halfCellSumWords;
+            for (size_t z = 0; headed && z < kept.size(); ++z) {
+                heads.resize(heads.size() + dbm::halfCellSumWords);
+                dbm::writeHalfCellSums(&zones[z * words], n, &heads[heads.size() - dbm::halfCellSumWords]);
+            }
             for (int k = 0; k < dbm::halfCellKernelCount(); ++k) {
                 for (const uint32_t* h : {static_cast<const uint32_t*>(nullptr), headed ? static_cast<const uint32_t*>(heads.data()) : nullptr}) {
-                    SCOPED_TRACE(::testing::Message() << dbm::halfCellKernelName(k) << (h ? " with heads" : ""));
+                    SCOPED_TRACE(::testing::Message() << dbm::halfCellKernelName(k) << (h ? " with block sums" : ""));
                     bool told = !covers;
                     EXPECT_EQ(dbm::findIncludingHalfCellsWith(k, mine.data(), h, zones.data(), words, kept.size(), n,
                                                               &told),
