@@ -36,6 +36,7 @@ using BitMatrixBuffer = base::SmallBuffer<uint32_t, 128>;
 using ClockBuffer = base::SmallBuffer<int32_t, 64>;
 using TouchedBuffer = base::SmallBuffer<uint32_t, 2>;
 using RawBuffer = base::SmallBuffer<raw_t, 1024>;
+using WideBuffer = base::SmallBuffer<int64_t, 1024>;
 
 /// Formats, (header >> 16) & 7.
 enum Format : uint32_t {
@@ -481,22 +482,32 @@ uint32_t findMinimalGraph(const raw_t* dbm, uint32_t dim, uint32_t* bitMatrix) {
     // Edges between leaders that no path through a third leader implies;
     // a path as tight as the edge drops it. The inner loop reads the row of
     // a and the column of b gathered over the leaders, contiguously.
+    //
+    // The bounds are widened to 64 bits, where an infinite bound and the
+    // path of a leader through itself become one that no path through it can
+    // bring down to a finite bound: the inner loop then has a single test.
     const size_t nl = nLeaders;
-    RawBuffer columns(nl * nl), fromA(nl);
+    constexpr int64_t kNoPath = int64_t(1) << 40;
+    auto widened = [](raw_t r) { return isInfinite(r) ? kNoPath : int64_t(r); };
+    WideBuffer columns(nl * nl), fromA(nl);
     for (size_t bi = 0; bi < nl; ++bi)
         for (size_t ki = 0; ki < nl; ++ki)
-            columns[bi * nl + ki] = cell(dbm, dim, uint32_t(leaders[ki]), uint32_t(leaders[bi]));
+            columns[bi * nl + ki] =
+                ki == bi ? kNoPath : widened(cell(dbm, dim, uint32_t(leaders[ki]), uint32_t(leaders[bi])));
     for (size_t ai = 0; ai < nl; ++ai) {
         const raw_t* row = dbm + size_t(leaders[ai]) * dim;
-        for (size_t ki = 0; ki < nl; ++ki) fromA[ki] = row[leaders[ki]];
+        for (size_t ki = 0; ki < nl; ++ki) fromA[ki] = ki == ai ? kNoPath : widened(row[leaders[ki]]);
         for (size_t bi = 0; bi < nl; ++bi) {
-            const raw_t ab = fromA[bi];
+            const raw_t ab = row[leaders[bi]];
             if (bi == ai || isInfinite(ab)) continue;
-            const raw_t* toB = &columns[bi * nl];
+            const int64_t* toB = &columns[bi * nl];
             bool implied = false;
-            for (size_t ki = 0; ki < nl && !implied; ++ki)
-                implied = ki != ai && ki != bi && isFinite(fromA[ki]) && isFinite(toB[ki]) &&
-                          pathBound(fromA[ki], toB[ki]) <= ab;
+            for (size_t ki = 0; ki < nl; ++ki) {
+                if (fromA[ki] + toB[ki] - ((fromA[ki] | toB[ki]) & 1) <= ab) {
+                    implied = true;
+                    break;
+                }
+            }
             if (!implied) setBit(bitMatrix, size_t(leaders[ai]) * dim + size_t(leaders[bi]));
         }
     }

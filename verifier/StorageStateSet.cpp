@@ -207,9 +207,12 @@ int StorageStateSet::settle(Probe& probe) {
     if (mine == nullptr) return WALK;
     const size_t members = index->members.size();
     bool covers = false;
-    if (dbm::findIncludingHalfCells(mine, summed() ? index->sums.data() : nullptr, index->cells.data(),
-                                    cellWords(), members, cellCount(), &covers) != members)
+    const size_t found = dbm::findIncludingHalfCells(mine, summed() ? index->sums.data() : nullptr,
+                                                     index->cells.data(), cellWords(), members, cellCount(), &covers);
+    if (found != members) {
+        index->moveToFront(found, cellWords(), summed());
         return COVERED_WITHOUT_WALK;
+    }
     if (covers) return WALK;
     probe.matches = int32_t(members);
     return NEW_WITHOUT_WALK;
@@ -223,10 +226,11 @@ int StorageStateSet::settleIncluded(Probe& probe) {
     const uint32_t* mine = probeCells(probe);
     if (mine == nullptr) return WALK;
     const size_t members = index->members.size();
-    return dbm::findIncludingHalfCells(mine, summed() ? index->sums.data() : nullptr, index->cells.data(),
-                                       cellWords(), members, cellCount(), nullptr) != members
-               ? INCLUDED_WITHOUT_WALK
-               : MISSING_WITHOUT_WALK;
+    const size_t found = dbm::findIncludingHalfCells(mine, summed() ? index->sums.data() : nullptr,
+                                                     index->cells.data(), cellWords(), members, cellCount(), nullptr);
+    if (found == members) return MISSING_WITHOUT_WALK;
+    index->moveToFront(found, cellWords(), summed());
+    return INCLUDED_WITHOUT_WALK;
 }
 
 void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, size_t words, bool summed) {
@@ -263,6 +267,16 @@ void StorageStateSet::PartIndex::removeAt(size_t at, size_t words, bool summed) 
     members.pop_back();
     cells.resize(last * words);
     if (summed) sums.resize(last * dbm::halfCellSumWords);
+}
+
+void StorageStateSet::PartIndex::moveToFront(size_t at, size_t words, bool summed) {
+    if (at == 0) return;
+    std::swap(members[0], members[at]);
+    std::swap_ranges(&cells[0], &cells[0] + words, &cells[at * words]);
+    if (summed)
+        std::swap_ranges(&sums[0], &sums[0] + dbm::halfCellSumWords, &sums[at * dbm::halfCellSumWords]);
+    setSlot(members[0], 1);
+    setSlot(members[at], at + 1);
 }
 
 void StorageStateSet::disable(PartIndex& index) {

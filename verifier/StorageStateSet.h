@@ -96,6 +96,10 @@ private:
         /// Adds a member with its zone's cells; out of memory, the index
         /// stays as it was (std::bad_alloc).
         void add(Entry* entry, const uint32_t* zone, size_t words, bool summed);
+        /// The member at a slot changes places with the first: a zone that
+        /// covered one state tends to cover the next ones of its part, so
+        /// the scans find it sooner.
+        void moveToFront(size_t at, size_t words, bool summed);
         /// Takes out the member at a slot; the last one moves there.
         void removeAt(size_t at, size_t words, bool summed);
     };
