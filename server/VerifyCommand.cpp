@@ -13,6 +13,7 @@
 #include "server/ProtocolError.h"
 #include "server/ServerState.h"
 #include "server/SourceFilter.h"
+#include "server/VerdictReply.h"
 #include "verifier/ModelChecker.h"
 #include "verifier/Path.h"
 #include "verifier/PropertyBuilder.h"
@@ -56,20 +57,20 @@ char verdictLetter(int status)
 
 /// The states of a trace are written with the minimal constraint set,
 /// whatever the client's zone format.
-void printTrace(std::ostream& out, Job& job)
+void printTrace(std::ostream& out, ModelChecker& checker, AbstractJob& job, const Ref<Trace>& prefix,
+                const Ref<Trace>& continuation)
 {
-    Ref<Trace> continuation = job.getContinuation();
-    Ref<Trace> trace = continuation ? concatTraces(job.getPrefix(), continuation) : job.getPrefix();
+    Ref<Trace> trace = continuation ? concatTraces(prefix, continuation) : prefix;
     // Without reuse the run compiled the model again: the system the job was
     // made with is no longer the current one.
-    Ref<System> system = currentModelChecker->getSystem();
+    Ref<System> system = checker.getSystem();
     SymbolicState* initial = system->getInitialState();
     try {
         Ref<Expression> expression;
         if (job.getPropertyKind() != 4) {
-            expression = currentModelChecker->makeExpression(&job);
+            expression = checker.makeExpression(&job);
         }
-        Ref<Path> path = currentModelChecker->buildTrace(initial, trace, expression);
+        Ref<Path> path = checker.buildTrace(initial, trace, expression);
         out << trace->length() << ' ' << (continuation ? continuation->length() : 0) << '\n';
         if (!path) {
             throw ProtocolError("$Cannot_generate_trace");
@@ -110,10 +111,17 @@ void modelCheck(std::FILE* in, std::ostream& out)
     Ref<Job> job(new Job(currentModelChecker->getSystem(), builder->getProperties().front()));
     currentModelChecker->run(job.get());
 
-    out << "ok\n" << verdictLetter(job->getStatus()) << '\n';
-    if (!job->getPrefix()) {
+    out << "ok\n";
+    writeVerdictReply(out, *currentModelChecker, *job, job->getStatus(), job->getPrefix(), job->getContinuation());
+}
+
+void writeVerdictReply(std::ostream& out, ModelChecker& checker, AbstractJob& job, int status,
+                       const Ref<Trace>& prefix, const Ref<Trace>& continuation)
+{
+    out << verdictLetter(status) << '\n';
+    if (!prefix) {
         out << "-1 0 \n";
         return;
     }
-    printTrace(out, *job);
+    printTrace(out, checker, job, prefix, continuation);
 }

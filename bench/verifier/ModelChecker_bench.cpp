@@ -1,10 +1,18 @@
 // Whole queries through the model checker: every query of the example models
-// (leads-to included), mutual exclusion on Fischer's protocol for 6 to 10
-// processes and a leads-to property of it for 6 and 7. Reuse is off, so every iteration compiles and explores anew.
+// (leads-to included), and on Fischer's protocol mutual exclusion for 6 to
+// 10 processes, A[] not deadlock and a leads-to property for 6 to 8, under
+// the compact representation (1, the default) and the exact one (0). Reuse
+// is off, so every iteration compiles and explores anew.
 // Peak RSS is the process's: run one case per process (--benchmark_filter)
 // for peakB/state, (peak RSS - RSS of the prepared model) / stored states of
 // the first search. heapB/state is the heap the search leaves held, its list
 // with the stored states, per stored state.
+//
+// The rows for 7 and 8 processes of A[] not deadlock and leads-to run one
+// iteration and no warm-up: today each takes from tens of seconds to several
+// minutes. Leave them out with
+// --benchmark_filter='-BM_Fischer(Deadlock|LeadsTo)/[78]/' or run one at a
+// time, e.g. --benchmark_filter='BM_FischerDeadlock/7/1/'.
 
 #include <benchmark/benchmark.h>
 
@@ -43,16 +51,20 @@ long rssKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-/// Runs one query of a model document with reuse off and reports its
-/// figures; expected is the status it must answer.
-void runQuery(benchmark::State& state, const std::string& document, const std::string& query, int expected) {
+/// Runs one query of a model document with reuse off under the options'
+/// representation and reports its figures; expected is the status it must
+/// answer. Without warm-up the first timed iteration is the first search.
+void runQuery(benchmark::State& state, const std::string& document, const std::string& query, int expected,
+              int representation = 1, bool warmUp = true) {
     auto model = std::make_unique<KELM::TimedAutomataSystem>();
     KELM::loadXmlSystemBuffer(document.c_str(), model.get(), true);
     if (model->hasErrors()) {
         state.SkipWithError(model->getErrors().front().message.c_str());
         return;
     }
-    Ref<ModelChecker> checker = new ModelChecker(model.get(), ServerOptions());
+    ServerOptions options;
+    options.representation = representation;
+    Ref<ModelChecker> checker = new ModelChecker(model.get(), options);
     Ref<PropertyBuilder> builder = checker->createPropertyBuilder();
     builder->parseString(query.c_str());
     if (model->hasErrors() || builder->getProperties().size() != 1) {
@@ -61,11 +73,18 @@ void runQuery(benchmark::State& state, const std::string& document, const std::s
     }
     const PropertyRecord record = builder->getProperties().front();
 
-    // Warm-up: pools and interned arrays grow to their size. Its peak RSS
-    // beyond the prepared model is the first search's, when this case is
-    // the process's first.
+    // Only a search that raised the peak tells its own size: the first of
+    // the process's first case. Its peak RSS beyond the prepared model.
     double peakBytesPerState = 0;
-    {
+    bool first = true;
+    auto measurePeak = [&](long prepared, long peakBefore, std::int64_t stored) {
+        if (first && stored > 0 && peakRssKiB() > peakBefore)
+            peakBytesPerState = double(peakRssKiB() - prepared) * 1024 / double(stored);
+        first = false;
+    };
+
+    // Warm-up: pools and interned arrays grow to their size.
+    if (warmUp) {
         const long prepared = rssKiB();
         const long peakBefore = peakRssKiB();
         Ref<QueryJob> job = new QueryJob(record);
@@ -74,9 +93,7 @@ void runQuery(benchmark::State& state, const std::string& document, const std::s
             state.SkipWithError(("wrong status " + std::to_string(job->status)).c_str());
             return;
         }
-        // Only a search that raised the peak tells its own size.
-        if (job->stored() > 0 && peakRssKiB() > peakBefore)
-            peakBytesPerState = double(peakRssKiB() - prepared) * 1024 / double(job->stored());
+        measurePeak(prepared, peakBefore, job->stored());
     }
 
     std::int64_t stored = 0;
@@ -93,6 +110,8 @@ void runQuery(benchmark::State& state, const std::string& document, const std::s
         const std::uint64_t prepareAllocations = allocation::count() - prepareAllocationsBefore;
         const std::uint64_t allocationsBefore = allocation::count();
         const std::int64_t heapBefore = allocation::liveBytes();
+        const long prepared = rssKiB();
+        const long peakBefore = peakRssKiB();
         Ref<QueryJob> job = new QueryJob(record);
         state.ResumeTiming();
 
@@ -102,6 +121,7 @@ void runQuery(benchmark::State& state, const std::string& document, const std::s
         // The list of the search lives until the next preparation. A leads-to
         // query counts its reachability part; the liveness lists keep no count.
         stored = job->stored();
+        measurePeak(prepared, peakBefore, stored);
         heapBytes += double(allocation::liveBytes() - heapBefore);
         allocations += double(allocation::count() - allocationsBefore) - double(prepareAllocations);
         if (job->status != expected) state.SkipWithError("the status changed");
@@ -144,21 +164,37 @@ BENCHMARK(BM_ExampleQuery)
     ->ArgsProduct({{0, 1, 2}, {1, 2, 3, 4, 5, 6, 7, 8}})
     ->Unit(benchmark::kMillisecond);
 
+/// A Fischer row: range(0) processes under representation range(1).
+void runFischer(benchmark::State& state, const std::string& query, int expected, bool warmUp) {
+    const int representation = int(state.range(1));
+    state.SetLabel("rep " + std::to_string(representation));
+    runQuery(state, modelqueries::fischerDocument(int(state.range(0))), query, expected, representation, warmUp);
+}
+
 /// Mutual exclusion of every pair on Fischer's protocol for range(0)
 /// processes; it holds.
 void BM_FischerMutualExclusion(benchmark::State& state) {
-    const int n = int(state.range(0));
-    runQuery(state, modelqueries::fischerDocument(n), modelqueries::fischerMutualExclusion(n), 2);
+    runFischer(state, modelqueries::fischerMutualExclusion(int(state.range(0))), 2, true);
 }
-BENCHMARK(BM_FischerMutualExclusion)->DenseRange(6, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FischerMutualExclusion)
+    ->ArgsProduct({benchmark::CreateDenseRange(6, 10, 1), {1}})
+    ->Args({6, 0})
+    ->Args({10, 0})
+    ->Unit(benchmark::kMillisecond);
+
+/// No deadlock on Fischer's protocol for range(0) processes; it holds. A
+/// deadlock query allows no lower/upper extrapolation, so each discrete part
+/// holds many zones. From 7 processes on, one iteration without warm-up.
+void BM_FischerDeadlock(benchmark::State& state) { runFischer(state, "A[] not deadlock", 2, state.range(0) < 7); }
+BENCHMARK(BM_FischerDeadlock)->Args({6, 1})->Args({6, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FischerDeadlock)->ArgsProduct({{7, 8}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 /// A requesting first process goes on to wait, on Fischer's protocol for
 /// range(0) processes; it holds. Leads-to allows no lower/upper
-/// extrapolation and its stores hold many zones per discrete part: from 7
-/// processes on one iteration takes a minute and more.
-void BM_FischerLeadsTo(benchmark::State& state) {
-    runQuery(state, modelqueries::fischerDocument(int(state.range(0))), "P1.req --> P1.wait", 2);
-}
-BENCHMARK(BM_FischerLeadsTo)->DenseRange(6, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
+/// extrapolation and its stores hold many zones per discrete part. From 7
+/// processes on, one iteration without warm-up.
+void BM_FischerLeadsTo(benchmark::State& state) { runFischer(state, "P1.req --> P1.wait", 2, state.range(0) < 7); }
+BENCHMARK(BM_FischerLeadsTo)->Args({6, 1})->Args({6, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FischerLeadsTo)->ArgsProduct({{7, 8}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -18,19 +18,8 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
-
 using modelqueries::QueryJob;
+using modelqueries::sanitized;
 
 // The verdict of each line of the model's query file: T satisfied, F not.
 struct ExampleModel {

@@ -19,6 +19,20 @@
 
 namespace modelqueries {
 
+/// Built with the address sanitizer: the slow queries are left to the
+/// optimised build.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool sanitized = true;
+#else
+inline constexpr bool sanitized = false;
+#endif
+#else
+inline constexpr bool sanitized = false;
+#endif
+
 /// Keeps the descriptors the lists register; reads their figures while the
 /// providers live (a provider leaves its collector when it dies).
 class StatisticsRecorder : public StatisticsCollector {
