@@ -1,6 +1,9 @@
 #include "dbm/halfcells.h"
 
 #include <cassert>
+#include <cstring>
+
+#include "base/SmallBuffer.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -244,29 +247,74 @@ const Kernel kBest = kernelTable().kernels[kernelTable().count - 1];
 
 } // namespace
 
+namespace {
+
+/// Converts count raws to 16-bit cells; true when a finite one does not fit.
+bool convertRun(const raw_t* from, uint32_t count, uint16_t* to) {
+    uint32_t j = 0;
+    bool outside = false;
+#ifdef __SSE2__
+    // SSE2 is part of every x86-64 processor: no choice at run time here.
+    const __m128i maxFinite = _mm_set1_epi32(rawMaxFinite), infinity16 = _mm_set1_epi32(kInfinity16);
+    const __m128i highest = _mm_set1_epi32(kInfinity16 - 1), lowest = _mm_set1_epi32(-kInfinity16);
+    __m128i bad = _mm_setzero_si128();
+    for (; j + 8 <= count; j += 8) {
+        __m128i x[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j + 4 * h));
+            const __m128i infinite = _mm_cmpgt_epi32(r, maxFinite);
+            bad = _mm_or_si128(bad, _mm_andnot_si128(infinite, _mm_cmpgt_epi32(r, highest)));
+            bad = _mm_or_si128(bad, _mm_cmplt_epi32(r, lowest));
+            x[h] = _mm_or_si128(_mm_and_si128(infinite, infinity16), _mm_andnot_si128(infinite, r));
+        }
+        // In range, the saturating pack is a plain one.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j), _mm_packs_epi32(x[0], x[1]));
+    }
+    outside = _mm_movemask_epi8(bad) != 0;
+#endif
+    for (; j < count; ++j) {
+        const raw_t r = from[j];
+        const bool infinite = isInfinite(r);
+        outside = outside || (!infinite && (r >= kInfinity16 || r < -kInfinity16));
+        to[j] = uint16_t(infinite ? kInfinity16 : r);
+    }
+    return outside;
+}
+
+} // namespace
+
 bool writeHalfCells(const raw_t* dbm, uint32_t dim, uint32_t* out) {
     assert(dim >= 2);
-    const size_t words = halfCellWords(dim);
-    out[words - 1] = 0;
-    size_t k = 0;
+    // The whole matrix is converted in one run (the diagonal cells fit), then
+    // each row is copied around its diagonal cell.
+    const size_t cells = size_t(dim) * dim;
+    base::SmallBuffer<uint16_t, 1024> halves(cells + 1);
+    if (convertRun(dbm, uint32_t(cells), halves.data())) return false;
+    out[halfCellWords(dim) - 1] = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Two cells a word, the low half first: the halves' own order in memory.
+    char* to = reinterpret_cast<char*>(out);
     for (uint32_t i = 0; i < dim; ++i) {
-        const raw_t* row = dbm + size_t(i) * dim;
-        for (uint32_t j = 0; j < dim; ++j) {
-            if (i == j) continue;
-            raw_t r = row[j];
-            if (isInfinite(r)) {
-                r = kInfinity16;
-            } else if (r >= kInfinity16 || r < -kInfinity16) {
-                return false;
-            }
-            const uint32_t h = uint32_t(r) & 0xffffu;
-            uint32_t& w = out[k >> 1];
-            w = (k & 1) != 0 ? (w | h << 16) : h;
-            ++k;
-        }
+        const uint16_t* row = halves.data() + size_t(i) * dim;
+        std::memcpy(to, row, i * sizeof(uint16_t));
+        to += i * sizeof(uint16_t);
+        std::memcpy(to, row + i + 1, (dim - 1 - i) * sizeof(uint16_t));
+        to += (dim - 1 - i) * sizeof(uint16_t);
     }
+#else
+    size_t k = 0;
+    for (uint32_t i = 0; i < dim; ++i)
+        for (uint32_t j = 0; j < dim; ++j, ++k)
+            if (j != i) {
+                const size_t at = k - i - (j > i ? 1 : 0);
+                uint32_t& w = out[at >> 1];
+                w = (at & 1) != 0 ? (w | uint32_t(halves[k]) << 16) : halves[k];
+            }
+#endif
     return true;
 }
+
+uint32_t halfCellCopyHeader(uint32_t dim) { return dim | kSixteenBitCopy; }
 
 void writeHalfCellSums(const uint32_t* cells, size_t n, uint32_t* sums) {
     assert(n >= kSums);

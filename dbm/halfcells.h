@@ -27,6 +27,11 @@ inline size_t halfCellWords(uint32_t dim) { return (size_t(dim) * (dim - 1) + 1)
 /// undefined, when some finite bound does not fit. dim >= 2.
 bool writeHalfCells(const raw_t* dbm, uint32_t dim, uint32_t* out);
 
+/// The header word of a 16-bit full copy of dimension dim >= 3: followed by
+/// its halfCellWords(dim) words of cells, it is the copy writeEncoded writes
+/// where the cells fit.
+uint32_t halfCellCopyHeader(uint32_t dim);
+
 /// The 16-bit cells of an encoding that is a 16-bit full copy of dimension
 /// dim; null for any other encoding (or null).
 const uint32_t* halfCellsOf(const encoded_t* encoded, uint32_t dim);

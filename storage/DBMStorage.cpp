@@ -3,6 +3,7 @@
 #include "base/SmallBuffer.h"
 #include "base/words.h"
 #include "dbm/dbm.h"
+#include "dbm/halfcells.h"
 
 #include <cassert>
 
@@ -68,6 +69,12 @@ zone_handle_t DBMStorage::save(const dbm::raw_t *dbm, uint32_t dim, uint32_t has
     assert(dim >= 1 && dbm::isClosed(dbm, dim) && !dbm::isMarkedEmpty(dbm, dim));
     if (dim == 1)
         return nullptr;
+    // A 16-bit copy is compared and written as its cells, made once.
+    if (int16 && dim >= 3) {
+        uint32_t *cells = reinterpret_cast<uint32_t *>(scratchFor(dim));
+        if (dbm::writeHalfCells(dbm, dim, cells))
+            return saveHalfCells(cells, dim, hash);
+    }
     for (base::LinkedHashEntry *e = chain(hash); e != nullptr; e = e->next) {
         if ((e->hash & 0xffff0000u) == (hash & 0xffff0000u) &&
             dbm::isEqualToEncoded(dbm, dim, handleOf(e)))
@@ -78,6 +85,25 @@ zone_handle_t DBMStorage::save(const dbm::raw_t *dbm, uint32_t dim, uint32_t has
     uint32_t *block = dbm::writeEncoded(dbm, dim, false, int16, &request, &allocateRecorded,
                                         &releaseRecorded, ENTRY_WORDS);
     return linkEncoded(block, hash, request);
+}
+
+zone_handle_t DBMStorage::saveHalfCells(const uint32_t *cells, uint32_t dim, uint32_t hash) {
+    assert(int16 && dim >= 3);
+    const size_t words = dbm::halfCellWords(dim);
+    const uint32_t header = dbm::halfCellCopyHeader(dim);
+    for (base::LinkedHashEntry *e = chain(hash); e != nullptr; e = e->next) {
+        const zone_handle_t h = handleOf(e);
+        if ((e->hash & 0xffff0000u) == (hash & 0xffff0000u) && h[0] == header &&
+            base::equalWords(h + 1, cells, words))
+            return share(e);
+    }
+    prepareInsert();
+    uint32_t *block = allocator->allocate(ENTRY_WORDS + 1 + words);
+    zone_handle_t h = block + ENTRY_WORDS;
+    h[0] = header;
+    base::copyWords(h + 1, cells, words);
+    assert(entryWords(h) == ENTRY_WORDS + 1 + words);
+    return link(block, hash);
 }
 
 dbm::relation_t DBMStorage::relation(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) {

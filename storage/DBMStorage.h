@@ -21,6 +21,9 @@ public:
     void setProperty(const char *key, const void *value) override;
     uint32_t load(dbm::raw_t *out, zone_handle_t handle) const override;
     zone_handle_t save(const dbm::raw_t *dbm, uint32_t dim, uint32_t hash) override;
+    /// save for a 16-bit storage, given the zone as 16-bit cells
+    /// (dbm::writeHalfCells, dim >= 3): what save stores for the zone.
+    zone_handle_t saveHalfCells(const uint32_t *cells, uint32_t dim, uint32_t hash);
     dbm::relation_t relation(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) override;
     dbm::relation_t relationSubsetFirst(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) override;
     bool includes(const dbm::raw_t *dbm, uint32_t dim, zone_handle_t handle) override;

@@ -51,9 +51,10 @@ void StorageStateSet::init() {
             discrete = storage::createIntStorage(allocator, false, reduce ? 1 : 0);
         if (zones == nullptr) zones = storage::createZoneStorage(allocator, false, reduce ? 4 : 2);
     }
-    if (reduce && copies == nullptr) copies = storage::createZoneStorage(allocator, false, 2);
+    if (reduce && copies == nullptr) copies = new storage::DBMStorage(allocator, false, true);
     if (clockCount >= 2) {
         probeHalves.resize(dbm::halfCellWords(uint32_t(clockCount)));
+        copyHalves.resize(dbm::halfCellWords(uint32_t(clockCount)));
         scratch.resize(size_t(clockCount) * size_t(clockCount));
     }
 }
@@ -80,13 +81,20 @@ AbstractStateSet::Entry* StorageStateSet::pack(Probe& probe) {
     }
     e->parts[2] = discrete->save(s.metas.getValues(), uint32_t(metaCount),
                                  base::hashWords(metas, size_t(metaCount), 0));
-    // A part with an index compares through it: its entries keep the small form.
+    // A part with an index compares through it: its entries keep the small
+    // form. Any other zone is a copy until it is first taken out: the
+    // minimal graph is made only for states that stay stored that long, and
+    // until then comparisons with the zone need no decoding.
     const auto* index = static_cast<const PartIndex*>(probe.partIndex);
-    const bool copy = copies != nullptr && probe.matches >= COPY_FROM_MATCHES && (index == nullptr || !index->enabled);
-    if (copy) e->flags |= COPY_FLAG;
-    e->parts[3] = reinterpret_cast<uintptr_t>((copy ? copies : zones)
-                                                  ->save(probe.zone->getMatrix(), uint32_t(clockCount),
-                                                         zoneHash(*probe.zone)));
+    const bool many = probe.matches >= COPY_FROM_MATCHES && (index == nullptr || !index->enabled);
+    const bool copy = copies != nullptr && indexParts && (many || clockCount >= 3);
+    if (copy) {
+        e->flags |= many ? COPY_FLAG : COPY_FLAG | FRESH_FLAG;
+        e->parts[3] = reinterpret_cast<uintptr_t>(saveCopy(probe.zone->getMatrix(), probeCells(probe)));
+    } else {
+        e->parts[3] = reinterpret_cast<uintptr_t>(
+            zones->save(probe.zone->getMatrix(), uint32_t(clockCount), zoneHash(*probe.zone)));
+    }
     return e;
 }
 
@@ -127,11 +135,23 @@ const uint32_t* StorageStateSet::probeCells(Probe& probe) {
     return probe.copyState > 0 ? probeHalves.data() : nullptr;
 }
 
+uint32_t StorageStateSet::cellsHash(const dbm::raw_t* matrix, const uint32_t* cells) const {
+    return cells != nullptr ? base::hashWords(cells, cellWords(), uint32_t(clockCount))
+                            : zoneHash(matrix, uint32_t(clockCount));
+}
+
+storage::zone_handle_t StorageStateSet::saveCopy(const dbm::raw_t* matrix, const uint32_t* cells) {
+    const uint32_t hash = cellsHash(matrix, cells);
+    return cells != nullptr && clockCount >= 3 ? copies->saveHalfCells(cells, uint32_t(clockCount), hash)
+                                               : copies->save(matrix, uint32_t(clockCount), hash);
+}
+
 void StorageStateSet::makeCopy(Entry* entry) {
     const auto graph = reinterpret_cast<storage::zone_handle_t>(entry->parts[3]);
     const uint32_t dim = zones->load(scratch.data(), graph);
     assert(dim == uint32_t(clockCount));
-    const storage::zone_handle_t copy = copies->save(scratch.data(), dim, zoneHash(scratch.data(), dim));
+    const bool fits = dbm::writeHalfCells(scratch.data(), dim, copyHalves.data());
+    const storage::zone_handle_t copy = saveCopy(scratch.data(), fits ? copyHalves.data() : nullptr);
     zones->release(graph);
     entry->parts[3] = reinterpret_cast<uintptr_t>(copy);
     entry->flags |= COPY_FLAG;
@@ -370,7 +390,13 @@ void StorageStateSet::unpack(void const* key, SymbolicState* state) {
     dbm::zone_t zone{uint32_t(clockCount)};
     const uint32_t dim = zoneStorage(e)->load(dbm::makeWritableOrAllocate(zone), handle);
     assert(dim == uint32_t(clockCount) && "a stored zone has the dimension of the set's clocks");
-    (void)dim;
+    if ((e->flags & FRESH_FLAG) != 0) {
+        Entry* own = live(key);
+        own->parts[3] = reinterpret_cast<uintptr_t>(
+            zones->save(zone.getMatrix(), dim, cellsHash(zone.getMatrix(), dbm::halfCellsOf(handle, dim))));
+        copies->release(handle);
+        own->flags &= ~(COPY_FLAG | FRESH_FLAG);
+    }
     restore(e, locations.data(), zone, state);
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/DataAllocator.h"
 #include "storage/DiscreteStorage.h"
+#include "storage/DBMStorage.h"
 #include "storage/ZoneStorage.h"
 #include "verifier/AbstractStateSet.h"
 
@@ -60,6 +61,8 @@ protected:
     static constexpr int32_t COPY_FROM_MATCHES = 8;
     /// The entry's zone is a copy in copies, not a minimal graph in zones.
     static constexpr uint32_t COPY_FLAG = FIRST_PACKING_FLAG;
+    /// The copy waits to become a minimal graph when the state is first taken.
+    static constexpr uint32_t FRESH_FLAG = FIRST_PACKING_FLAG << 1;
     /// Flag bits from here up hold 1 + the entry's slot in its part's index,
     /// 0 outside any.
     static constexpr uint32_t SLOT_SHIFT = 8;
@@ -144,11 +147,17 @@ private:
     dbm::relation_t zoneRelation(Entry* entry, Probe& probe);
     /// The entry's minimal graph becomes a 16-bit copy.
     void makeCopy(Entry* entry);
+    /// Stores a copy of the zone, given also as cells where it fits (else
+    /// null). Copies, and the minimal graphs made from them, are hashed by
+    /// their cells where they fit: half the words of the matrix.
+    storage::zone_handle_t saveCopy(const dbm::raw_t* matrix, const uint32_t* cells);
+    uint32_t cellsHash(const dbm::raw_t* matrix, const uint32_t* cells) const;
 
     /// 16-bit copies of the zones of discrete parts with many entries, under
     /// reduce; without it zones holds copies already.
-    Ref<storage::ZoneStorage> copies;
+    Ref<storage::DBMStorage> copies;
     std::vector<uint32_t> probeHalves; // the probe's zone as 16-bit cells
+    std::vector<uint32_t> copyHalves;  // a stored zone's on its way to a copy
     std::vector<dbm::raw_t> scratch;   // a decoded zone on its way to a copy
     std::unordered_map<PartKey, std::unique_ptr<PartIndex>, PartKeyHash> indices;
 };

@@ -193,14 +193,17 @@ TEST(HalfCells, OneCellAtTheLimitsOfTheSixteenBitForm) {
 }
 
 TEST(HalfCells, WrittenCellsAreTheStoredCopyAndRefuseBoundsThatDoNotFit) {
-    const uint32_t dim = 3;
     struct Case {
-        int32_t bound; // upper bound of x1
+        uint32_t dim;
+        int32_t bound; // of x1 - x2
         bool fits;
     };
-    const Case cases[] = {{0, true}, {16382, true}, {16383, false}, {-16383, true}};
+    // Rows of twelve clocks are converted eight cells at a time.
+    const Case cases[] = {{3, 0, true},      {3, 16382, true},  {3, 16383, false}, {3, -16383, true},
+                          {12, 16382, true}, {12, 16383, false}, {12, -16383, true}, {12, -16384, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bound);
+        SCOPED_TRACE(::testing::Message() << "dim " << c.dim << " bound " << c.bound);
+        const uint32_t dim = c.dim;
         Matrix m(size_t(dim) * dim);
         dbm::init(m.data(), dim);
         // x1 - x2 <= bound keeps the zone non-empty for any sign of it.
@@ -216,6 +219,8 @@ TEST(HalfCells, WrittenCellsAreTheStoredCopyAndRefuseBoundsThatDoNotFit) {
         }
     }
     EXPECT_EQ(dbm::halfCellsOf(nullptr, 3), nullptr);
+    // A bound just inside the range, written as the copy holds it.
+    EXPECT_EQ(dbm::rawLe(-16383), -32765);
 }
 
 } // namespace
