@@ -87,7 +87,8 @@ AbstractStateSet::Entry* StorageStateSet::pack(Probe& probe) {
     // until then comparisons with the zone need no decoding.
     const auto* index = static_cast<const PartIndex*>(probe.partIndex);
     const bool many = probe.matches >= COPY_FROM_MATCHES && (index == nullptr || !index->enabled);
-    const bool copy = copies != nullptr && indexParts && (many || clockCount >= 3);
+    const bool fresh = clockCount >= 3 && copies != nullptr && copies->size() < freshCopyLimit();
+    const bool copy = copies != nullptr && indexParts && (many || fresh);
     if (copy) {
         e->flags |= many ? COPY_FLAG : COPY_FLAG | FRESH_FLAG;
         e->parts[3] = reinterpret_cast<uintptr_t>(saveCopy(probe.zone->getMatrix(), probeCells(probe)));

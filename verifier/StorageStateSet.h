@@ -9,6 +9,7 @@
 
 #include "dbm/halfcells.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -59,6 +60,9 @@ protected:
     /// copies under reduce: below it the minimal graphs save memory, above
     /// it the comparisons cost more than they do.
     static constexpr int32_t COPY_FROM_MATCHES = 8;
+    /// Copies waiting to become minimal graphs are bounded, so that a wide
+    /// search front costs a few bytes a stored state at most.
+    int64_t freshCopyLimit() const { return std::max<int64_t>(4096, size() / 64); }
     /// The entry's zone is a copy in copies, not a minimal graph in zones.
     static constexpr uint32_t COPY_FLAG = FIRST_PACKING_FLAG;
     /// The copy waits to become a minimal graph when the state is first taken.
