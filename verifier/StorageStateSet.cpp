@@ -216,42 +216,44 @@ StorageStateSet::PartIndex* StorageStateSet::indexFor(Probe& probe) {
     return index;
 }
 
-int StorageStateSet::settle(Probe& probe) {
+StorageStateSet::Scan StorageStateSet::scanIndex(Probe& probe, bool wantCovers) {
     // Without state measures every stored zone of a part is incomparable with
     // the others, so a new zone inside one is inside no other and covers
     // none: it is covered, or it is new when it covers nothing either.
-    if (!indexParts || indices.empty() || probe.measure != 0 || clockCount < 2) return WALK;
+    if (!indexParts || indices.empty() || probe.measure != 0 || clockCount < 2) return Scan::OPEN;
     PartIndex* index = indexFor(probe);
-    if (!probe.discreteKnown) return NEW_WITHOUT_WALK;
-    if (index == nullptr || !index->enabled || index->measured != 0) return WALK;
+    if (!probe.discreteKnown) return Scan::NONE;
+    if (index == nullptr || !index->enabled || index->measured != 0) return Scan::OPEN;
     const uint32_t* mine = probeCells(probe);
-    if (mine == nullptr) return WALK;
+    if (mine == nullptr) return Scan::OPEN;
     const size_t members = index->members.size();
     bool covers = false;
     const size_t found = dbm::findIncludingHalfCells(mine, summed() ? index->sums.data() : nullptr,
-                                                     index->cells.data(), cellWords(), members, cellCount(), &covers);
+                                                     index->cells.data(), cellWords(), members, cellCount(),
+                                                     wantCovers ? &covers : nullptr);
     if (found != members) {
         index->moveToFront(found, cellWords(), summed());
-        return COVERED_WITHOUT_WALK;
+        return Scan::INSIDE;
     }
-    if (covers) return WALK;
+    if (covers) return Scan::OPEN;
     probe.matches = int32_t(members);
-    return NEW_WITHOUT_WALK;
+    return Scan::NONE;
+}
+
+int StorageStateSet::settle(Probe& probe) {
+    switch (scanIndex(probe, true)) {
+    case Scan::INSIDE: return COVERED_WITHOUT_WALK;
+    case Scan::NONE: return NEW_WITHOUT_WALK;
+    default: return WALK;
+    }
 }
 
 int StorageStateSet::settleIncluded(Probe& probe) {
-    if (!indexParts || indices.empty() || probe.measure != 0 || clockCount < 2) return WALK;
-    PartIndex* index = indexFor(probe);
-    if (!probe.discreteKnown) return MISSING_WITHOUT_WALK;
-    if (index == nullptr || !index->enabled || index->measured != 0) return WALK;
-    const uint32_t* mine = probeCells(probe);
-    if (mine == nullptr) return WALK;
-    const size_t members = index->members.size();
-    const size_t found = dbm::findIncludingHalfCells(mine, summed() ? index->sums.data() : nullptr,
-                                                     index->cells.data(), cellWords(), members, cellCount(), nullptr);
-    if (found == members) return MISSING_WITHOUT_WALK;
-    index->moveToFront(found, cellWords(), summed());
-    return INCLUDED_WITHOUT_WALK;
+    switch (scanIndex(probe, false)) {
+    case Scan::INSIDE: return INCLUDED_WITHOUT_WALK;
+    case Scan::NONE: return MISSING_WITHOUT_WALK;
+    default: return WALK;
+    }
 }
 
 void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, size_t words, bool summed) {

@@ -125,6 +125,12 @@ private:
     /// Finds the probe's part and its index without a full walk: the first
     /// entry of the part tells its handles. Null when it has no index.
     PartIndex* indexFor(Probe& probe);
+    /// What the index of the probe's part tells: a stored zone includes the
+    /// probe's (INSIDE); none relates to it, or the part has no entry (NONE);
+    /// the chain must be walked (OPEN), as when the probe's zone includes
+    /// some (looked for only when wantCovers) or the part has no index.
+    enum class Scan { INSIDE, NONE, OPEN };
+    Scan scanIndex(Probe& probe, bool wantCovers);
     /// Builds the index of the probe's part from the chain.
     void buildIndex(Probe& probe);
     void disable(PartIndex& index);
