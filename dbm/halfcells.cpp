@@ -1,5 +1,6 @@
 #include "dbm/halfcells.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -16,7 +17,8 @@ namespace {
 
 constexpr uint32_t kSixteenBitCopy = 0x10000; // header bit of 16-bit bounds, format full copy
 constexpr raw_t kInfinity16 = 32766;
-constexpr size_t kSums = halfCellSumWords;
+constexpr size_t kSumWords = halfCellSumWords;
+constexpr size_t kSums = 2 * halfCellSumWords; // block sums, two a word
 
 /// Cell k of n packed halves.
 inline int16_t halfAt(const uint32_t* w, size_t k) {
@@ -55,20 +57,20 @@ bool includedPortable(const uint32_t* a, const uint32_t* b, size_t n) { return i
 inline void compareSums(const uint32_t* a, const uint32_t* b, bool& above, bool& below) {
     above = below = false;
     for (size_t k = 0; k < kSums; ++k) {
-        above = above || int32_t(a[k]) > int32_t(b[k]);
-        below = below || int32_t(a[k]) < int32_t(b[k]);
+        above = above || halfAt(a, k) > halfAt(b, k);
+        below = below || halfAt(a, k) < halfAt(b, k);
     }
 }
 
 size_t findIncludingPortable(const uint32_t* a, const uint32_t* sums, const uint32_t* zones, size_t words,
                              size_t count, size_t n, bool* covers) {
-    uint32_t mine[kSums];
+    uint32_t mine[kSumWords];
     if (sums != nullptr) writeHalfCellSums(a, n, mine);
     bool coversSome = false;
     for (size_t m = 0; m < count; ++m) {
         if (sums != nullptr) {
             bool above, below;
-            compareSums(mine, sums + m * kSums, above, below);
+            compareSums(mine, sums + m * kSumWords, above, below);
             if (above && below) continue;
         }
         const relation_t r = relationTail(a, zones + m * words, 0, n, false, false);
@@ -149,18 +151,16 @@ __attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, cons
                                                          const uint32_t* zones, size_t words, size_t count, size_t n,
                                                          bool* covers) {
     if (n < 8) return findIncludingPortable(a, sums, zones, words, count, n, covers);
-    uint32_t mine[kSums];
+    uint32_t mine[kSumWords];
     if (sums != nullptr) writeHalfCellSums(a, n, mine);
-    const __m128i mine0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine));
-    const __m128i mine1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine + 4));
+    const __m128i mineSums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine));
     bool coversSome = false;
     const size_t last = n - 8;
     for (size_t m = 0; m < count; ++m) {
         if (sums != nullptr) {
-            const auto* h = reinterpret_cast<const __m128i*>(sums + m * kSums);
-            const __m128i y0 = _mm_loadu_si128(h), y1 = _mm_loadu_si128(h + 1);
-            const int above = _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(mine0, y0), _mm_cmpgt_epi32(mine1, y1)));
-            const int below = _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(y0, mine0), _mm_cmpgt_epi32(y1, mine1)));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + m * kSumWords));
+            const int above = _mm_movemask_epi8(_mm_cmpgt_epi16(mineSums, y));
+            const int below = _mm_movemask_epi8(_mm_cmpgt_epi16(y, mineSums));
             if (above != 0 && below != 0) continue;
         }
         const uint32_t* b = zones + m * words;
@@ -183,16 +183,17 @@ __attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, cons
                                                          const uint32_t* zones, size_t words, size_t count, size_t n,
                                                          bool* covers) {
     if (n < 16) return findIncludingSse2(a, sums, zones, words, count, n, covers);
-    uint32_t mine[kSums];
+    uint32_t mine[kSumWords];
     if (sums != nullptr) writeHalfCellSums(a, n, mine);
-    const __m256i mineSums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mine));
+    const __m128i mineSums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine));
     bool coversSome = false;
     const size_t last = n - 16;
     for (size_t m = 0; m < count; ++m) {
         if (sums != nullptr) {
-            const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums + m * kSums));
-            const __m256i above = _mm256_cmpgt_epi32(mineSums, y), below = _mm256_cmpgt_epi32(y, mineSums);
-            if (!_mm256_testz_si256(above, above) && !_mm256_testz_si256(below, below)) continue;
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + m * kSumWords));
+            if (_mm_movemask_epi8(_mm_cmpgt_epi16(mineSums, y)) != 0 &&
+                _mm_movemask_epi8(_mm_cmpgt_epi16(y, mineSums)) != 0)
+                continue;
         }
         const uint32_t* b = zones + m * words;
         __m256i above = _mm256_setzero_si256(), below = _mm256_setzero_si256();
@@ -318,12 +319,18 @@ uint32_t halfCellCopyHeader(uint32_t dim) { return dim | kSixteenBitCopy; }
 
 void writeHalfCellSums(const uint32_t* cells, size_t n, uint32_t* sums) {
     assert(n >= kSums);
+    // Cells are clamped to a range whose block sums fit 16 bits. Clamping
+    // keeps the order of cells, and sums keep the order of their terms: a
+    // zone inside another still has no block sum above the other's.
+    const size_t longest = (n + kSums - 1) / kSums + 1;
+    const int32_t limit = int32_t(32767 / longest);
     size_t k = 0;
     for (size_t b = 0; b < kSums; ++b) {
         const size_t end = (b + 1) * n / kSums;
         int32_t sum = 0;
-        for (; k < end; ++k) sum += halfAt(cells, k);
-        sums[b] = uint32_t(sum);
+        for (; k < end; ++k) sum += std::min<int32_t>(std::max<int32_t>(halfAt(cells, k), -limit), limit);
+        const uint32_t h = uint32_t(sum) & 0xffffu;
+        sums[b >> 1] = (b & 1) != 0 ? (sums[b >> 1] | h << 16) : h;
     }
 }
 

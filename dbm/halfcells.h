@@ -43,14 +43,15 @@ relation_t relationOfHalfCells(const uint32_t* a, const uint32_t* b, size_t n);
 /// Whether every cell of a is at most the one of b (a inside b).
 bool isIncludedHalfCells(const uint32_t* a, const uint32_t* b, size_t n);
 
-/// Block sums of a zone: its cells in eight runs of about equal length,
-/// each summed. Where a zone lies inside another, every block sum is at most
-/// the other's; so block sums above in one block and below in another prove
-/// two zones incomparable, and that settles most zones of one discrete part
-/// from 32 bytes instead of the whole matrix.
-constexpr size_t halfCellSumWords = 8;
+/// Block sums of a zone: its cells, clamped to a range that keeps the sums
+/// within 16 bits, in eight runs of about equal length, each summed. Where a
+/// zone lies inside another, every block sum is at most the other's; so
+/// block sums above in one block and below in another prove two zones
+/// incomparable, and that settles most zones of one discrete part from 16
+/// bytes instead of the whole matrix.
+constexpr size_t halfCellSumWords = 4;
 
-/// Writes the block sums of n >= 8 cells (as 32-bit integers) into sums.
+/// Writes the block sums of n >= 8 cells (as 16-bit cells, two a word) into sums.
 void writeHalfCellSums(const uint32_t* cells, size_t n, uint32_t* sums);
 
 /// The first of count zones laid out words apart (cells as above) that
