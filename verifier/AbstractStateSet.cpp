@@ -64,13 +64,14 @@ int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, 
     prepare(state, probe);
     probe.zone = &*state->zone.begin();
 
+    // An index of the discrete part may settle the insertion without a walk.
+    const int settled = currentMark ? WALK : settle(probe);
+    if (settled == COVERED_WITHOUT_WALK) return COVERED;
+
     // compare may unlink and free the entry it is given: read the next first.
     // The entry before it in the chain lets a dropped one be unlinked
     // without walking the chain again. The next entry and its zone are
     // fetched while this one is compared: the walk waits on memory.
-    // An index of the discrete part may settle the insertion without it.
-    const int settled = currentMark ? WALK : settle(probe);
-    if (settled == COVERED_WITHOUT_WALK) return COVERED;
     Entry* next = nullptr;
     walkBefore = nullptr;
     for (Entry* e = settled == WALK ? chain(probe.hash) : nullptr; e != nullptr; e = next) {

@@ -81,12 +81,13 @@ AbstractStateSet::Entry* StorageStateSet::pack(Probe& probe) {
     }
     e->parts[2] = discrete->save(s.metas.getValues(), uint32_t(metaCount),
                                  base::hashWords(metas, size_t(metaCount), 0));
-    // A part with an index compares through it: its entries keep the small
-    // form. Any other zone is a copy until it is first taken out: the
-    // minimal graph is made only for states that stay stored that long, and
-    // until then comparisons with the zone need no decoding.
+    // A zone of a part with many entries and no index stays a copy for good.
+    // Any other zone is a copy until it is first taken out (within a bound):
+    // the minimal graph is made only for states that stay stored that long,
+    // and until then comparisons with the zone need no decoding. A part with
+    // an index compares through the index's cells.
     const auto* index = static_cast<const PartIndex*>(probe.partIndex);
-    const bool many = probe.matches >= COPY_FROM_MATCHES && (index == nullptr || !index->enabled);
+    const bool many = clockCount >= 2 && probe.matches >= COPY_FROM_MATCHES && (index == nullptr || !index->enabled);
     const bool fresh = clockCount >= 3 && copies != nullptr && copies->size() < freshCopyLimit();
     const bool copy = copies != nullptr && indexParts && (many || fresh);
     if (copy) {
