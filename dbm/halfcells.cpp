@@ -62,7 +62,7 @@ inline void compareSums(const uint32_t* a, const uint32_t* b, bool& above, bool&
     }
 }
 
-size_t findIncludingPortable(const uint32_t* a, const uint32_t* sums, const uint32_t* zones, size_t words,
+size_t findIncludingPortable(const uint32_t* a, const uint32_t* sums, const uint32_t* const* zones,
                              size_t count, size_t n, bool* covers) {
     uint32_t mine[kSumWords];
     if (sums != nullptr) writeHalfCellSums(a, n, mine);
@@ -73,7 +73,7 @@ size_t findIncludingPortable(const uint32_t* a, const uint32_t* sums, const uint
             compareSums(mine, sums + m * kSumWords, above, below);
             if (above && below) continue;
         }
-        const relation_t r = relationTail(a, zones + m * words, 0, n, false, false);
+        const relation_t r = relationTail(a, zones[m], 0, n, false, false);
         if ((r & Subset) != 0) return m;
         coversSome = coversSome || r == Superset;
     }
@@ -148,9 +148,9 @@ __attribute__((target("avx2"))) bool includedAvx2(const uint32_t* a, const uint3
 // past the zone.
 
 __attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, const uint32_t* sums,
-                                                         const uint32_t* zones, size_t words, size_t count, size_t n,
+                                                         const uint32_t* const* zones, size_t count, size_t n,
                                                          bool* covers) {
-    if (n < 8) return findIncludingPortable(a, sums, zones, words, count, n, covers);
+    if (n < 8) return findIncludingPortable(a, sums, zones, count, n, covers);
     uint32_t mine[kSumWords];
     if (sums != nullptr) writeHalfCellSums(a, n, mine);
     const __m128i mineSums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine));
@@ -163,7 +163,7 @@ __attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, cons
             const int below = _mm_movemask_epi8(_mm_cmpgt_epi16(y, mineSums));
             if (above != 0 && below != 0) continue;
         }
-        const uint32_t* b = zones + m * words;
+        const uint32_t* b = zones[m];
         int above = 0, below = 0;
         for (size_t k = 0; k < n; k += 8) {
             const size_t at = k < last ? k : last;
@@ -180,9 +180,9 @@ __attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, cons
 }
 
 __attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, const uint32_t* sums,
-                                                         const uint32_t* zones, size_t words, size_t count, size_t n,
+                                                         const uint32_t* const* zones, size_t count, size_t n,
                                                          bool* covers) {
-    if (n < 16) return findIncludingSse2(a, sums, zones, words, count, n, covers);
+    if (n < 16) return findIncludingSse2(a, sums, zones, count, n, covers);
     uint32_t mine[kSumWords];
     if (sums != nullptr) writeHalfCellSums(a, n, mine);
     const __m128i mineSums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine));
@@ -195,7 +195,7 @@ __attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, cons
                 _mm_movemask_epi8(_mm_cmpgt_epi16(y, mineSums)) != 0)
                 continue;
         }
-        const uint32_t* b = zones + m * words;
+        const uint32_t* b = zones[m];
         __m256i above = _mm256_setzero_si256(), below = _mm256_setzero_si256();
         bool up = false, down = false;
         for (size_t k = 0; k < n; k += 16) {
@@ -220,7 +220,7 @@ struct Kernel {
     const char* name;
     relation_t (*relation)(const uint32_t*, const uint32_t*, size_t);
     bool (*included)(const uint32_t*, const uint32_t*, size_t);
-    size_t (*findIncluding)(const uint32_t*, const uint32_t*, const uint32_t*, size_t, size_t, size_t, bool*);
+    size_t (*findIncluding)(const uint32_t*, const uint32_t*, const uint32_t* const*, size_t, size_t, bool*);
 };
 
 /// The kernels this processor can run, narrowest first.
@@ -342,17 +342,17 @@ relation_t relationOfHalfCells(const uint32_t* a, const uint32_t* b, size_t n) {
 
 bool isIncludedHalfCells(const uint32_t* a, const uint32_t* b, size_t n) { return kBest.included(a, b, n); }
 
-size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* heads, const uint32_t* zones, size_t words,
+size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* heads, const uint32_t* const* zones,
                               size_t count, size_t n, bool* covers) {
     assert(heads == nullptr || n >= kSums);
-    return kBest.findIncluding(a, heads, zones, words, count, n, covers);
+    return kBest.findIncluding(a, heads, zones, count, n, covers);
 }
 
-size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* heads, const uint32_t* zones,
-                                  size_t words, size_t count, size_t n, bool* covers) {
+size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* heads, const uint32_t* const* zones,
+                                  size_t count, size_t n, bool* covers) {
     assert(kernel >= 0 && kernel < halfCellKernelCount());
     assert(heads == nullptr || n >= kSums);
-    return kernelTable().kernels[kernel].findIncluding(a, heads, zones, words, count, n, covers);
+    return kernelTable().kernels[kernel].findIncluding(a, heads, zones, count, n, covers);
 }
 
 int halfCellKernelCount() { return kernelTable().count; }

@@ -81,13 +81,13 @@ AbstractStateSet::Entry* StorageStateSet::pack(Probe& probe) {
     }
     e->parts[2] = discrete->save(s.metas.getValues(), uint32_t(metaCount),
                                  base::hashWords(metas, size_t(metaCount), 0));
-    // A zone of a part with many entries and no index stays a copy for good.
-    // Any other zone is a copy until it is first taken out (within a bound):
-    // the minimal graph is made only for states that stay stored that long,
-    // and until then comparisons with the zone need no decoding. A part with
-    // an index compares through the index's cells.
+    // A zone of a part with many entries, and of an index member, stays a
+    // copy for good. Any other zone is a copy until it is first taken out
+    // (within a bound): the minimal graph is made only for states that stay
+    // stored that long, and until then comparisons with the zone need no
+    // decoding.
     const auto* index = static_cast<const PartIndex*>(probe.partIndex);
-    const bool many = clockCount >= 2 && probe.matches >= COPY_FROM_MATCHES && (index == nullptr || !index->enabled);
+    const bool many = clockCount >= 2 && (probe.matches >= COPY_FROM_MATCHES || (index != nullptr && index->enabled));
     const bool fresh = clockCount >= 3 && copies != nullptr && copies->size() < freshCopyLimit();
     const bool copy = copies != nullptr && indexParts && (many || fresh);
     if (copy) {
@@ -160,13 +160,6 @@ void StorageStateSet::makeCopy(Entry* entry) {
 }
 
 dbm::relation_t StorageStateSet::zoneRelation(Entry* entry, Probe& probe) {
-    if (clockCount >= 2 && slotOf(entry) != 0 && probe.partIndex != nullptr) {
-        if (const uint32_t* mine = probeCells(probe)) {
-            const auto* index = static_cast<const PartIndex*>(probe.partIndex);
-            return dbm::relationOfHalfCells(mine, &index->cells[size_t(slotOf(entry) - 1) * cellWords()],
-                                            size_t(clockCount) * size_t(clockCount - 1));
-        }
-    }
     if (clockCount >= 2) {
         if (copies != nullptr && (entry->flags & COPY_FLAG) == 0 && probe.matches >= COPY_FROM_MATCHES &&
             slotOf(entry) == 0)
@@ -230,10 +223,10 @@ StorageStateSet::Scan StorageStateSet::scanIndex(Probe& probe, bool wantCovers) 
     const size_t members = index->members.size();
     bool covers = false;
     const size_t found = dbm::findIncludingHalfCells(mine, summed() ? index->sums.data() : nullptr,
-                                                     index->cells.data(), cellWords(), members, cellCount(),
+                                                     index->cells.data(), members, cellCount(),
                                                      wantCovers ? &covers : nullptr);
     if (found != members) {
-        index->moveToFront(found, cellWords(), summed());
+        index->moveToFront(found, summed());
         return Scan::INSIDE;
     }
     if (covers) return Scan::OPEN;
@@ -257,46 +250,45 @@ int StorageStateSet::settleIncluded(Probe& probe) {
     }
 }
 
-void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, size_t words, bool summed) {
+void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, size_t n, bool summed) {
     // Room first, doubling: the appends below cannot fail then.
     auto room = [](auto& v, size_t more) {
         if (v.size() + more > v.capacity()) v.reserve(std::max(2 * v.capacity(), v.size() + more));
     };
-    room(cells, words);
+    room(cells, 1);
     if (summed) room(sums, dbm::halfCellSumWords);
     room(members, 1);
-    cells.insert(cells.end(), zone, zone + words);
+    cells.push_back(zone);
     if (summed) {
         sums.resize(sums.size() + dbm::halfCellSumWords);
-        // A zone has dim (dim - 1) cells, an even number: two a word.
-        dbm::writeHalfCellSums(zone, 2 * words, &sums[sums.size() - dbm::halfCellSumWords]);
+        dbm::writeHalfCellSums(zone, n, &sums[sums.size() - dbm::halfCellSumWords]);
     }
     members.push_back(entry);
     setSlot(entry, members.size());
     if (entry->measure != 0) ++measured;
 }
 
-void StorageStateSet::PartIndex::removeAt(size_t at, size_t words, bool summed) {
+void StorageStateSet::PartIndex::removeAt(size_t at, bool summed) {
     const size_t last = members.size() - 1;
     if (members[at]->measure != 0) --measured;
     setSlot(members[at], 0);
     if (at != last) {
         members[at] = members[last];
-        std::copy_n(&cells[last * words], words, &cells[at * words]);
+        cells[at] = cells[last];
         if (summed)
             std::copy_n(&sums[last * dbm::halfCellSumWords], dbm::halfCellSumWords,
                         &sums[at * dbm::halfCellSumWords]);
         setSlot(members[at], at + 1);
     }
     members.pop_back();
-    cells.resize(last * words);
+    cells.pop_back();
     if (summed) sums.resize(last * dbm::halfCellSumWords);
 }
 
-void StorageStateSet::PartIndex::moveToFront(size_t at, size_t words, bool summed) {
+void StorageStateSet::PartIndex::moveToFront(size_t at, bool summed) {
     if (at == 0) return;
     std::swap(members[0], members[at]);
-    std::swap_ranges(&cells[0], &cells[0] + words, &cells[at * words]);
+    std::swap(cells[0], cells[at]);
     if (summed)
         std::swap_ranges(&sums[0], &sums[0] + dbm::halfCellSumWords, &sums[at * dbm::halfCellSumWords]);
     setSlot(members[0], 1);
@@ -306,10 +298,20 @@ void StorageStateSet::PartIndex::moveToFront(size_t at, size_t words, bool summe
 void StorageStateSet::disable(PartIndex& index) {
     for (Entry* m : index.members) setSlot(m, 0);
     std::vector<Entry*>().swap(index.members);
-    std::vector<uint32_t>().swap(index.cells);
+    std::vector<const uint32_t*>().swap(index.cells);
     std::vector<uint32_t>().swap(index.sums);
     index.measured = 0;
     index.enabled = false;
+}
+
+const uint32_t* StorageStateSet::makeMember(Entry* entry) {
+    if (copies != nullptr) {
+        if ((entry->flags & COPY_FLAG) == 0)
+            makeCopy(entry);
+        else
+            entry->flags &= ~FRESH_FLAG;
+    }
+    return halfCells(entry);
 }
 
 void StorageStateSet::buildIndex(Probe& probe) {
@@ -320,29 +322,15 @@ void StorageStateSet::buildIndex(Probe& probe) {
     } catch (const std::bad_alloc&) {
         return; // without an index the chain is walked, as before
     }
-    const size_t words = cellWords();
-    std::vector<uint32_t>& own = probeHalves; // free once the probe's cells are made
-    probe.copyState = 0;
     try {
         for (Entry* e = chain(probe.hash); e != nullptr; e = static_cast<Entry*>(e->next)) {
             if (e->hash != probe.hash || e->parts[0] != key.locations || e->parts[1] != key.integers) continue;
-            const uint32_t* cells = halfCells(e);
-            if (cells == nullptr) {
-                const uint32_t dim =
-                    zoneStorage(e)->load(scratch.data(), reinterpret_cast<storage::zone_handle_t>(e->parts[3]));
-                assert(dim == uint32_t(clockCount));
-                (void)dim;
-                if (!dbm::writeHalfCells(scratch.data(), uint32_t(clockCount), own.data())) {
-                    disable(*index);
-                    return;
-                }
-                cells = own.data();
-            }
-            if (index->members.size() >= MAX_SLOTS) {
+            const uint32_t* cells = makeMember(e);
+            if (cells == nullptr || index->members.size() >= MAX_SLOTS) {
                 disable(*index);
                 return;
             }
-            index->add(e, cells, words, summed());
+            index->add(e, cells, cellCount(), summed());
         }
     } catch (const std::bad_alloc&) {
         disable(*index);
@@ -361,13 +349,13 @@ void StorageStateSet::entered(Entry* entry, Probe& probe) {
     }
     PartIndex& index = *it->second;
     if (!index.enabled) return;
-    const uint32_t* mine = probeCells(probe);
-    if (mine == nullptr || index.members.size() >= MAX_SLOTS) {
-        disable(index);
-        return;
-    }
     try {
-        index.add(entry, mine, cellWords(), summed());
+        const uint32_t* cells = makeMember(entry);
+        if (cells == nullptr || index.members.size() >= MAX_SLOTS) {
+            disable(index);
+            return;
+        }
+        index.add(entry, cells, cellCount(), summed());
     } catch (const std::bad_alloc&) {
         disable(index);
     }
@@ -379,7 +367,7 @@ void StorageStateSet::left(Entry* entry) {
     const auto it = indices.find(PartKey{entry->parts[0], entry->parts[1]});
     assert(it != indices.end() && "an entry with a slot belongs to an index");
     assert(it->second->members[slot - 1] == entry);
-    it->second->removeAt(slot - 1, cellWords(), summed());
+    it->second->removeAt(slot - 1, summed());
 }
 
 void StorageStateSet::unpack(void const* key, SymbolicState* state) {

@@ -87,28 +87,30 @@ protected:
     int64_t allocatedEntries = 0; // entries alive in the pool, stored or not
 
 private:
-    /// The zones of a discrete part with many entries, kept together as
-    /// 16-bit cells so that a new zone meets them all in one pass over
-    /// contiguous memory: the chain scatters them over the heap. It holds
-    /// every stored entry of its part, in no particular order, or it is
-    /// disabled (a zone that does not fit 16 bits, memory ran out) and the
-    /// chain is walked for that part from then on.
+    /// The zones of a discrete part with many entries, met in one pass: the
+    /// block sums of every member's zone lie together, and most members are
+    /// told apart from a new zone by them; the chain would scatter the reads
+    /// over the heap. Members keep their zones as 16-bit copies, read through
+    /// cells where the sums leave the answer open. The index holds every
+    /// stored entry of its part, in no particular order, or it is disabled (a
+    /// zone that does not fit 16 bits, memory ran out) and the chain is
+    /// walked for that part from then on.
     struct PartIndex {
-        std::vector<uint32_t> cells; // halfCellWords words a member
-        std::vector<uint32_t> sums;  // the block sums of each member's cells, when summed
+        std::vector<const uint32_t*> cells; // each member's 16-bit cells, in its copy
+        std::vector<uint32_t> sums;         // the block sums of each member's cells, when summed
         std::vector<Entry*> members;
-        int64_t measured = 0;        // members whose measure is not 0
+        int64_t measured = 0;               // members whose measure is not 0
         bool enabled = true;
 
-        /// Adds a member with its zone's cells; out of memory, the index
+        /// Adds a member with its zone's n cells; out of memory, the index
         /// stays as it was (std::bad_alloc).
-        void add(Entry* entry, const uint32_t* zone, size_t words, bool summed);
+        void add(Entry* entry, const uint32_t* zone, size_t n, bool summed);
         /// The member at a slot changes places with the first: a zone that
         /// covered one state tends to cover the next ones of its part, so
         /// the scans find it sooner.
-        void moveToFront(size_t at, size_t words, bool summed);
+        void moveToFront(size_t at, bool summed);
         /// Takes out the member at a slot; the last one moves there.
-        void removeAt(size_t at, size_t words, bool summed);
+        void removeAt(size_t at, bool summed);
     };
     struct PartKey {
         uintptr_t locations, integers;
@@ -131,6 +133,9 @@ private:
     /// some (looked for only when wantCovers) or the part has no index.
     enum class Scan { INSIDE, NONE, OPEN };
     Scan scanIndex(Probe& probe, bool wantCovers);
+    /// Makes the entry's zone a 16-bit copy for good, as an index member's
+    /// is, and gives its cells; null when they do not fit.
+    const uint32_t* makeMember(Entry* entry);
     /// Builds the index of the probe's part from the chain.
     void buildIndex(Probe& probe);
     void disable(PartIndex& index);

@@ -137,12 +137,13 @@ TEST(HalfCells, ScanFindsTheFirstIncludingZoneAndTellsWhetherSomeIsCovered) {
                 heads.resize(heads.size() + dbm::halfCellSumWords);
                 dbm::writeHalfCellSums(&zones[z * words], n, &heads[heads.size() - dbm::halfCellSumWords]);
             }
+            std::vector<const uint32_t*> at;
+            for (size_t z = 0; z < kept.size(); ++z) at.push_back(&zones[z * words]);
             for (int k = 0; k < dbm::halfCellKernelCount(); ++k) {
                 for (const uint32_t* h : {static_cast<const uint32_t*>(nullptr), headed ? static_cast<const uint32_t*>(heads.data()) : nullptr}) {
                     SCOPED_TRACE(::testing::Message() << dbm::halfCellKernelName(k) << (h ? " with block sums" : ""));
                     bool told = !covers;
-                    EXPECT_EQ(dbm::findIncludingHalfCellsWith(k, mine.data(), h, zones.data(), words, kept.size(), n,
-                                                              &told),
+                    EXPECT_EQ(dbm::findIncludingHalfCellsWith(k, mine.data(), h, at.data(), kept.size(), n, &told),
                               expected);
                     if (expected == kept.size()) {
                         EXPECT_EQ(told, covers);
