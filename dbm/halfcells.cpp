@@ -62,10 +62,8 @@ inline void compareSums(const uint32_t* a, const uint32_t* b, bool& above, bool&
     }
 }
 
-size_t findIncludingPortable(const uint32_t* a, const uint32_t* sums, const uint32_t* const* zones,
-                             size_t count, size_t n, bool* covers) {
-    uint32_t mine[kSumWords];
-    if (sums != nullptr) writeHalfCellSums(a, n, mine);
+size_t findIncludingPortable(const uint32_t* a, const uint32_t* mine, const uint32_t* sums,
+                             const uint32_t* const* zones, size_t count, size_t n, bool* covers) {
     bool coversSome = false;
     for (size_t m = 0; m < count; ++m) {
         if (sums != nullptr) {
@@ -147,13 +145,12 @@ __attribute__((target("avx2"))) bool includedAvx2(const uint32_t* a, const uint3
 // cells in, over cells already compared, which changes nothing: no read goes
 // past the zone.
 
-__attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, const uint32_t* sums,
-                                                         const uint32_t* const* zones, size_t count, size_t n,
-                                                         bool* covers) {
-    if (n < 8) return findIncludingPortable(a, sums, zones, count, n, covers);
-    uint32_t mine[kSumWords];
-    if (sums != nullptr) writeHalfCellSums(a, n, mine);
-    const __m128i mineSums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine));
+__attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, const uint32_t* mine,
+                                                         const uint32_t* sums, const uint32_t* const* zones,
+                                                         size_t count, size_t n, bool* covers) {
+    if (n < 8) return findIncludingPortable(a, mine, sums, zones, count, n, covers);
+    const __m128i mineSums =
+        sums != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine)) : _mm_setzero_si128();
     bool coversSome = false;
     const size_t last = n - 8;
     for (size_t m = 0; m < count; ++m) {
@@ -179,13 +176,12 @@ __attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, cons
     return count;
 }
 
-__attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, const uint32_t* sums,
-                                                         const uint32_t* const* zones, size_t count, size_t n,
-                                                         bool* covers) {
-    if (n < 16) return findIncludingSse2(a, sums, zones, count, n, covers);
-    uint32_t mine[kSumWords];
-    if (sums != nullptr) writeHalfCellSums(a, n, mine);
-    const __m128i mineSums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine));
+__attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, const uint32_t* mine,
+                                                         const uint32_t* sums, const uint32_t* const* zones,
+                                                         size_t count, size_t n, bool* covers) {
+    if (n < 16) return findIncludingSse2(a, mine, sums, zones, count, n, covers);
+    const __m128i mineSums =
+        sums != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine)) : _mm_setzero_si128();
     bool coversSome = false;
     const size_t last = n - 16;
     for (size_t m = 0; m < count; ++m) {
@@ -220,7 +216,8 @@ struct Kernel {
     const char* name;
     relation_t (*relation)(const uint32_t*, const uint32_t*, size_t);
     bool (*included)(const uint32_t*, const uint32_t*, size_t);
-    size_t (*findIncluding)(const uint32_t*, const uint32_t*, const uint32_t* const*, size_t, size_t, bool*);
+    size_t (*findIncluding)(const uint32_t*, const uint32_t*, const uint32_t*, const uint32_t* const*, size_t, size_t,
+                            bool*);
 };
 
 /// The kernels this processor can run, narrowest first.
@@ -342,17 +339,17 @@ relation_t relationOfHalfCells(const uint32_t* a, const uint32_t* b, size_t n) {
 
 bool isIncludedHalfCells(const uint32_t* a, const uint32_t* b, size_t n) { return kBest.included(a, b, n); }
 
-size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* heads, const uint32_t* const* zones,
-                              size_t count, size_t n, bool* covers) {
-    assert(heads == nullptr || n >= kSums);
-    return kBest.findIncluding(a, heads, zones, count, n, covers);
+size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* aSums, const uint32_t* sums,
+                              const uint32_t* const* zones, size_t count, size_t n, bool* covers) {
+    assert(sums == nullptr || (n >= kSums && aSums != nullptr));
+    return kBest.findIncluding(a, aSums, sums, zones, count, n, covers);
 }
 
-size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* heads, const uint32_t* const* zones,
-                                  size_t count, size_t n, bool* covers) {
+size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* aSums, const uint32_t* sums,
+                                  const uint32_t* const* zones, size_t count, size_t n, bool* covers) {
     assert(kernel >= 0 && kernel < halfCellKernelCount());
-    assert(heads == nullptr || n >= kSums);
-    return kernelTable().kernels[kernel].findIncluding(a, heads, zones, count, n, covers);
+    assert(sums == nullptr || (n >= kSums && aSums != nullptr));
+    return kernelTable().kernels[kernel].findIncluding(a, aSums, sums, zones, count, n, covers);
 }
 
 int halfCellKernelCount() { return kernelTable().count; }

@@ -85,7 +85,8 @@ protected:
         // What the subclass learns during one walk, cleared by prepare.
         int32_t matches;           // entries of the probe's discrete part met
         bool discreteKnown;        // discreteParts hold the part's handles
-        int8_t copyState;          // the probe's zone as a copy: 0 not yet made, 1 made, -1 cannot be
+        int8_t copyState;          // the probe's zone as a copy: 0 not yet made, 1 cells made,
+                                   // 2 their block sums too, -1 cannot be
         uintptr_t discreteParts[2]; // locations and integers as the entries hold them
         void* partIndex;            // the subclass's index of the discrete part, if any
     };

@@ -137,6 +137,15 @@ const uint32_t* StorageStateSet::probeCells(Probe& probe) {
     return probe.copyState > 0 ? probeHalves.data() : nullptr;
 }
 
+const uint32_t* StorageStateSet::probeSums(Probe& probe) {
+    assert(summed() && probe.copyState > 0);
+    if (probe.copyState == 1) {
+        dbm::writeHalfCellSums(probeHalves.data(), cellCount(), probeBlockSums);
+        probe.copyState = 2;
+    }
+    return probeBlockSums;
+}
+
 uint32_t StorageStateSet::cellsHash(const dbm::raw_t* matrix, const uint32_t* cells) const {
     return cells != nullptr ? base::hashWords(cells, cellWords(), uint32_t(clockCount))
                             : zoneHash(matrix, uint32_t(clockCount));
@@ -167,7 +176,7 @@ dbm::relation_t StorageStateSet::zoneRelation(Entry* entry, Probe& probe) {
         const uint32_t* stored = halfCells(entry);
         const uint32_t* mine = stored != nullptr ? probeCells(probe) : nullptr;
         if (mine != nullptr)
-            return dbm::relationOfHalfCells(mine, stored, size_t(clockCount) * size_t(clockCount - 1));
+            return dbm::relationOfHalfCells(mine, stored, cellCount());
     }
     // Where the probe's measure is no lower, an equal zone is covered as a
     // larger one is: telling them apart would decode a minimal graph.
@@ -190,7 +199,7 @@ bool StorageStateSet::includes(Entry* entry, Probe& probe) {
         const uint32_t* stored = halfCells(entry);
         const uint32_t* mine = stored != nullptr ? probeCells(probe) : nullptr;
         if (mine != nullptr)
-            return dbm::isIncludedHalfCells(mine, stored, size_t(clockCount) * size_t(clockCount - 1));
+            return dbm::isIncludedHalfCells(mine, stored, cellCount());
     }
     return zoneStorage(entry)->includes(probe.zone->getMatrix(), uint32_t(clockCount),
                                         reinterpret_cast<storage::zone_handle_t>(entry->parts[3]));
@@ -222,9 +231,10 @@ StorageStateSet::Scan StorageStateSet::scanIndex(Probe& probe, bool wantCovers) 
     if (mine == nullptr) return Scan::OPEN;
     const size_t members = index->members.size();
     bool covers = false;
-    const size_t found = dbm::findIncludingHalfCells(mine, summed() ? index->sums.data() : nullptr,
-                                                     index->cells.data(), members, cellCount(),
-                                                     wantCovers ? &covers : nullptr);
+    const bool withSums = summed();
+    const size_t found = dbm::findIncludingHalfCells(mine, withSums ? probeSums(probe) : nullptr,
+                                                     withSums ? index->sums.data() : nullptr, index->cells.data(),
+                                                     members, cellCount(), wantCovers ? &covers : nullptr);
     if (found != members) {
         index->moveToFront(found, summed());
         return Scan::INSIDE;
@@ -250,7 +260,8 @@ int StorageStateSet::settleIncluded(Probe& probe) {
     }
 }
 
-void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, size_t n, bool summed) {
+void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, const uint32_t* zoneSums, size_t n,
+                                     bool summed) {
     // Room first, doubling: the appends below cannot fail then.
     auto room = [](auto& v, size_t more) {
         if (v.size() + more > v.capacity()) v.reserve(std::max(2 * v.capacity(), v.size() + more));
@@ -261,7 +272,11 @@ void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, size_t 
     cells.push_back(zone);
     if (summed) {
         sums.resize(sums.size() + dbm::halfCellSumWords);
-        dbm::writeHalfCellSums(zone, n, &sums[sums.size() - dbm::halfCellSumWords]);
+        uint32_t* to = &sums[sums.size() - dbm::halfCellSumWords];
+        if (zoneSums != nullptr)
+            std::copy_n(zoneSums, dbm::halfCellSumWords, to);
+        else
+            dbm::writeHalfCellSums(zone, n, to);
     }
     members.push_back(entry);
     setSlot(entry, members.size());
@@ -330,7 +345,7 @@ void StorageStateSet::buildIndex(Probe& probe) {
                 disable(*index);
                 return;
             }
-            index->add(e, cells, cellCount(), summed());
+            index->add(e, cells, nullptr, cellCount(), summed());
         }
     } catch (const std::bad_alloc&) {
         disable(*index);
@@ -342,12 +357,17 @@ void StorageStateSet::buildIndex(Probe& probe) {
 void StorageStateSet::entered(Entry* entry, Probe& probe) {
     if (!indexParts || clockCount < 2) return;
     if (indices.empty() && probe.matches < COPY_FROM_MATCHES) return;
-    const auto it = indices.find(PartKey{entry->parts[0], entry->parts[1]});
-    if (it == indices.end()) {
-        if (probe.matches >= COPY_FROM_MATCHES && probe.discreteKnown) buildIndex(probe);
-        return;
+    // The scan that settled the insertion found the part's index already.
+    PartIndex* found = static_cast<PartIndex*>(probe.partIndex);
+    if (found == nullptr) {
+        const auto it = indices.find(PartKey{entry->parts[0], entry->parts[1]});
+        if (it == indices.end()) {
+            if (probe.matches >= COPY_FROM_MATCHES && probe.discreteKnown) buildIndex(probe);
+            return;
+        }
+        found = it->second.get();
     }
-    PartIndex& index = *it->second;
+    PartIndex& index = *found;
     if (!index.enabled) return;
     try {
         const uint32_t* cells = makeMember(entry);
@@ -355,7 +375,9 @@ void StorageStateSet::entered(Entry* entry, Probe& probe) {
             disable(index);
             return;
         }
-        index.add(entry, cells, cellCount(), summed());
+        // The new member's zone is the probe's: its block sums may be made.
+        const bool withSums = summed() && probeCells(probe) != nullptr;
+        index.add(entry, cells, withSums ? probeSums(probe) : nullptr, cellCount(), summed());
     } catch (const std::bad_alloc&) {
         disable(index);
     }

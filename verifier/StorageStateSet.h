@@ -102,9 +102,10 @@ private:
         int64_t measured = 0;               // members whose measure is not 0
         bool enabled = true;
 
-        /// Adds a member with its zone's n cells; out of memory, the index
-        /// stays as it was (std::bad_alloc).
-        void add(Entry* entry, const uint32_t* zone, size_t n, bool summed);
+        /// Adds a member with its zone's n cells and their block sums (made
+        /// here when null); out of memory, the index stays as it was
+        /// (std::bad_alloc).
+        void add(Entry* entry, const uint32_t* zone, const uint32_t* zoneSums, size_t n, bool summed);
         /// The member at a slot changes places with the first: a zone that
         /// covered one state tends to cover the next ones of its part, so
         /// the scans find it sooner.
@@ -156,6 +157,8 @@ private:
     const uint32_t* halfCells(const Entry* entry) const;
     /// The probe's zone as 16-bit cells; null when it does not fit.
     const uint32_t* probeCells(Probe& probe);
+    /// Their block sums, made once a probe (cells that fit, summed()).
+    const uint32_t* probeSums(Probe& probe);
     /// The exact relation of the probe's zone to the entry's, by copy where
     /// both are copies; a minimal graph of a discrete part with many
     /// entries becomes a copy first.
@@ -172,6 +175,7 @@ private:
     /// reduce; without it zones holds copies already.
     Ref<storage::DBMStorage> copies;
     std::vector<uint32_t> probeHalves; // the probe's zone as 16-bit cells
+    uint32_t probeBlockSums[dbm::halfCellSumWords]; // and their block sums
     std::vector<uint32_t> copyHalves;  // a stored zone's on its way to a copy
     std::vector<dbm::raw_t> scratch;   // a decoded zone on its way to a copy
     std::unordered_map<PartKey, std::unique_ptr<PartIndex>, PartKeyHash> indices;

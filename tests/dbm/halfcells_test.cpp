@@ -128,8 +128,9 @@ TEST(HalfCells, ScanFindsTheFirstIncludingZoneAndTellsWhetherSomeIsCovered) {
                 covers = covers || r == dbm::Superset;
             }
             outcomes.insert(expected != kept.size() ? 0 : covers ? 1 : 2);
-            std::vector<uint32_t> mine(words);
+            std::vector<uint32_t> mine(words), mineSums(dbm::halfCellSumWords);
             ASSERT_TRUE(dbm::writeHalfCells(probe.data(), dim, mine.data()));
+            if (n >= 2 * dbm::halfCellSumWords) dbm::writeHalfCellSums(mine.data(), n, mineSums.data());
             // The block sums of each zone, one after the other.
             std::vector<uint32_t> heads;
             const bool headed = n >= 2 * dbm::halfCellSumWords;
@@ -143,7 +144,8 @@ TEST(HalfCells, ScanFindsTheFirstIncludingZoneAndTellsWhetherSomeIsCovered) {
                 for (const uint32_t* h : {static_cast<const uint32_t*>(nullptr), headed ? static_cast<const uint32_t*>(heads.data()) : nullptr}) {
                     SCOPED_TRACE(::testing::Message() << dbm::halfCellKernelName(k) << (h ? " with block sums" : ""));
                     bool told = !covers;
-                    EXPECT_EQ(dbm::findIncludingHalfCellsWith(k, mine.data(), h, at.data(), kept.size(), n, &told),
+                    EXPECT_EQ(dbm::findIncludingHalfCellsWith(k, mine.data(), mineSums.data(), h, at.data(), kept.size(), n,
+                                                              &told),
                               expected);
                     if (expected == kept.size()) {
                         EXPECT_EQ(told, covers);
