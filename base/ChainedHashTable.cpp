@@ -73,16 +73,21 @@ void ChainedHashTable::grow() {
 
 void ChainedHashTable::remove(Node* node) { remove(node, nullptr); }
 
-void ChainedHashTable::remove(Node* node, Node* before) {
+ChainedHashTable::Node* ChainedHashTable::remove(Node* node, Node* before) {
     assert(node != nullptr);
-    Node** link = before != nullptr && before->next == node ? &before->next : &buckets[node->hash >> shift];
-    while (*link != node) {
-        assert(*link != nullptr && "node is not in the table");
-        link = &(*link)->next;
+    Node* previous = nullptr;
+    if (before != nullptr && before->next == node) {
+        previous = before;
+    } else {
+        for (Node* n = buckets[node->hash >> shift]; n != node; n = n->next) {
+            assert(n != nullptr && "node is not in the table");
+            previous = n;
+        }
     }
-    *link = node->next;
+    (previous != nullptr ? previous->next : buckets[node->hash >> shift]) = node->next;
     node->next = nullptr;
     --size;
+    return previous;
 }
 
 void ChainedHashTable::clear() {

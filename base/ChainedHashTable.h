@@ -36,8 +36,9 @@ public:
     /// Unlinks a node that is in the table and clears its next.
     void remove(Node* node);
     /// remove, told a node that may precede node in its chain: when it does,
-    /// the chain is not walked.
-    void remove(Node* node, Node* before);
+    /// the chain is not walked. Returns the node that preceded it (null when
+    /// it headed its chain).
+    Node* remove(Node* node, Node* before);
     /// Empties every bucket; the nodes are not touched.
     void clear();
     /// Detaches the chain of bucket index and returns its first node (null

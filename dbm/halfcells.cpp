@@ -63,8 +63,9 @@ inline void compareSums(const uint32_t* a, const uint32_t* b, bool& above, bool&
 }
 
 size_t findIncludingPortable(const uint32_t* a, const uint32_t* mine, const uint32_t* sums,
-                             const uint32_t* const* zones, size_t count, size_t n, bool* covers) {
-    bool coversSome = false;
+                             const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
+                             size_t* coveredCount) {
+    size_t found = 0;
     for (size_t m = 0; m < count; ++m) {
         if (sums != nullptr) {
             bool above, below;
@@ -73,9 +74,9 @@ size_t findIncludingPortable(const uint32_t* a, const uint32_t* mine, const uint
         }
         const relation_t r = relationTail(a, zones[m], 0, n, false, false);
         if ((r & Subset) != 0) return m;
-        coversSome = coversSome || r == Superset;
+        if (r == Superset && covered != nullptr) covered[found++] = uint32_t(m);
     }
-    if (covers != nullptr) *covers = coversSome;
+    if (coveredCount != nullptr) *coveredCount = found;
     return count;
 }
 
@@ -147,11 +148,12 @@ __attribute__((target("avx2"))) bool includedAvx2(const uint32_t* a, const uint3
 
 __attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, const uint32_t* mine,
                                                          const uint32_t* sums, const uint32_t* const* zones,
-                                                         size_t count, size_t n, bool* covers) {
-    if (n < 8) return findIncludingPortable(a, mine, sums, zones, count, n, covers);
+                                                         size_t count, size_t n, uint32_t* covered,
+                                                         size_t* coveredCount) {
+    if (n < 8) return findIncludingPortable(a, mine, sums, zones, count, n, covered, coveredCount);
     const __m128i mineSums =
         sums != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine)) : _mm_setzero_si128();
-    bool coversSome = false;
+    size_t found = 0;
     const size_t last = n - 8;
     for (size_t m = 0; m < count; ++m) {
         if (sums != nullptr) {
@@ -170,19 +172,20 @@ __attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, cons
             if (above != 0 && below != 0) break;
         }
         if (above == 0) return m;
-        coversSome = coversSome || below == 0;
+        if (below == 0 && covered != nullptr) covered[found++] = uint32_t(m);
     }
-    if (covers != nullptr) *covers = coversSome;
+    if (coveredCount != nullptr) *coveredCount = found;
     return count;
 }
 
 __attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, const uint32_t* mine,
                                                          const uint32_t* sums, const uint32_t* const* zones,
-                                                         size_t count, size_t n, bool* covers) {
-    if (n < 16) return findIncludingSse2(a, mine, sums, zones, count, n, covers);
+                                                         size_t count, size_t n, uint32_t* covered,
+                                                         size_t* coveredCount) {
+    if (n < 16) return findIncludingSse2(a, mine, sums, zones, count, n, covered, coveredCount);
     const __m128i mineSums =
         sums != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine)) : _mm_setzero_si128();
-    bool coversSome = false;
+    size_t found = 0;
     const size_t last = n - 16;
     for (size_t m = 0; m < count; ++m) {
         if (sums != nullptr) {
@@ -204,9 +207,9 @@ __attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, cons
             if (up && down) break;
         }
         if (!up) return m;
-        coversSome = coversSome || !down;
+        if (!down && covered != nullptr) covered[found++] = uint32_t(m);
     }
-    if (covers != nullptr) *covers = coversSome;
+    if (coveredCount != nullptr) *coveredCount = found;
     return count;
 }
 
@@ -217,7 +220,7 @@ struct Kernel {
     relation_t (*relation)(const uint32_t*, const uint32_t*, size_t);
     bool (*included)(const uint32_t*, const uint32_t*, size_t);
     size_t (*findIncluding)(const uint32_t*, const uint32_t*, const uint32_t*, const uint32_t* const*, size_t, size_t,
-                            bool*);
+                            uint32_t*, size_t*);
 };
 
 /// The kernels this processor can run, narrowest first.
@@ -340,16 +343,18 @@ relation_t relationOfHalfCells(const uint32_t* a, const uint32_t* b, size_t n) {
 bool isIncludedHalfCells(const uint32_t* a, const uint32_t* b, size_t n) { return kBest.included(a, b, n); }
 
 size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* aSums, const uint32_t* sums,
-                              const uint32_t* const* zones, size_t count, size_t n, bool* covers) {
+                              const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
+                              size_t* coveredCount) {
     assert(sums == nullptr || (n >= kSums && aSums != nullptr));
-    return kBest.findIncluding(a, aSums, sums, zones, count, n, covers);
+    return kBest.findIncluding(a, aSums, sums, zones, count, n, covered, coveredCount);
 }
 
 size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* aSums, const uint32_t* sums,
-                                  const uint32_t* const* zones, size_t count, size_t n, bool* covers) {
+                                  const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
+                                  size_t* coveredCount) {
     assert(kernel >= 0 && kernel < halfCellKernelCount());
     assert(sums == nullptr || (n >= kSums && aSums != nullptr));
-    return kernelTable().kernels[kernel].findIncluding(a, aSums, sums, zones, count, n, covers);
+    return kernelTable().kernels[kernel].findIncluding(a, aSums, sums, zones, count, n, covered, coveredCount);
 }
 
 int halfCellKernelCount() { return kernelTable().count; }

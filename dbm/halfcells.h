@@ -55,13 +55,15 @@ constexpr size_t halfCellSumWords = 4;
 void writeHalfCellSums(const uint32_t* cells, size_t n, uint32_t* sums);
 
 /// The first of count zones (the cells of each, as above, at zones[m]) that
-/// includes a (Subset or Equal), or count when none does; then *covers, when
-/// given, tells whether a includes some of them. With sums (n >= 8), the
+/// includes a (Subset or Equal), or count when none does; then, when covered
+/// is given (room for count), it holds in order the positions of the zones
+/// that a includes, and *coveredCount their number. With sums (n >= 8), the
 /// block sums of the zones one after the other, and aSums, those of a, a
 /// zone is read only when its sums leave the answer open: the scan reads
 /// contiguous memory otherwise.
 size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* aSums, const uint32_t* sums,
-                              const uint32_t* const* zones, size_t count, size_t n, bool* covers);
+                              const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
+                              size_t* coveredCount);
 
 /// The kernels, for cross-checks: 0 is the portable loop, the others the
 /// vector units this processor has, in order of width. Names them too.
@@ -70,7 +72,8 @@ const char* halfCellKernelName(int kernel);
 relation_t relationOfHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* b, size_t n);
 bool isIncludedHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* b, size_t n);
 size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* aSums, const uint32_t* sums,
-                                  const uint32_t* const* zones, size_t count, size_t n, bool* covers);
+                                  const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
+                                  size_t* coveredCount);
 
 } // namespace dbm
 

@@ -119,6 +119,7 @@ int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, 
     e->flags |= STORED_FLAG;
     if (currentMark) e->flags |= MARKED_FLAG;
     e->hash = probe.hash;
+    const int32_t buckets = table.bucketCount;
     try {
         table.insert(e);
     } catch (...) {
@@ -129,6 +130,10 @@ int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, 
     }
     ++count;
     entered(e, probe);
+    if (table.bucketCount != buckets)
+        rechained();
+    else if (e->next != nullptr)
+        relinked(static_cast<Entry*>(e->next), e);
     if ((e->flags & LOCKED_FLAG) != 0) {
         out = e;
         return STORED;
@@ -141,9 +146,15 @@ int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, 
     return STORED;
 }
 
-void AbstractStateSet::dropCovered(Entry* entry) {
+void AbstractStateSet::unlink(Entry* entry, Entry* before) {
+    Entry* next = static_cast<Entry*>(entry->next);
+    Entry* previous = static_cast<Entry*>(table.remove(entry, before));
+    if (next != nullptr) relinked(next, previous);
+}
+
+void AbstractStateSet::dropCovered(Entry* entry, Entry* before) {
     entry->flags &= ~STORED_FLAG;
-    table.remove(entry, walkBefore);
+    unlink(entry, before);
     walkDropped = true;
     left(entry);
     --count;
@@ -161,11 +172,11 @@ int AbstractStateSet::compareExact(Entry* entry, const Probe& probe, dbm::relati
         return probe.measure >= entry->measure ? 1 : 2;
     case dbm::Equal:
         if (probe.measure >= entry->measure) return 1;
-        dropCovered(entry);
+        dropCovered(entry, walkBefore);
         return 2;
     case dbm::Superset:
         if (entry->measure < probe.measure) return 2;
-        dropCovered(entry);
+        dropCovered(entry, walkBefore);
         return 2;
     default:
         return 2;
@@ -200,7 +211,7 @@ void AbstractStateSet::remove(void const* key) {
     Entry* e = live(key);
     if ((e->flags & STORED_FLAG) != 0) {
         e->flags &= ~STORED_FLAG;
-        table.remove(e);
+        unlink(e, predecessorHint(e));
         --count;
         left(e);
     }
@@ -237,6 +248,7 @@ void AbstractStateSet::removeUnmarked() {
             }
         }
     }
+    rechained();
 }
 
 void AbstractStateSet::clear() {

@@ -124,11 +124,21 @@ protected:
     virtual void entered(Entry*, Probe&) {}
     /// The entry left the table (before it is freed, if it is).
     virtual void left(Entry*) {}
+    /// The entry, in the table, now follows before in its chain (null: it
+    /// heads the chain).
+    virtual void relinked(Entry* /*entry*/, Entry* /*before*/) {}
+    /// Any chain may have changed its order.
+    virtual void rechained() {}
+    /// An entry that may precede the given one in its chain, or null: a
+    /// right one spares the walk that unlinking would make.
+    virtual Entry* predecessorHint(const Entry*) { return nullptr; }
 
     /// Frees every entry in the table and empties it.
     void clear();
-    /// Takes an entry that the state covers out of the table.
-    void dropCovered(Entry* entry);
+    /// Takes an entry that the state being inserted covers out of the table,
+    /// told an entry that may precede it in its chain.
+    void dropCovered(Entry* entry, Entry* before);
+    bool reusesKeys() const { return reuseKeys; }
     /// compare for a set that keeps every zone as it is, given an entry of
     /// the probe's discrete part and the relation of the probe's zone to the
     /// entry's: a smaller or equal zone of no lower measure is covered; an
@@ -140,6 +150,9 @@ protected:
     static Entry* live(void const* key) { return static_cast<Entry*>(const_cast<void*>(key)); }
     /// The first entry of the chain that holds hash.
     Entry* chain(uint32_t hash) const { return static_cast<Entry*>(table.buckets[hash >> table.shift]); }
+    /// The chains one by one.
+    int32_t chainCount() const { return table.bucketCount; }
+    Entry* chainAt(int32_t b) const { return static_cast<Entry*>(table.buckets[b]); }
     /// One zone's search for an including entry.
     bool includedZone(Probe& probe);
 
@@ -163,6 +176,9 @@ protected:
     const int clockCount;
 
 private:
+    /// Takes the entry out of its chain and tells the hooks.
+    void unlink(Entry* entry, Entry* before);
+
     ChainedHashTable table;
     bool reuseKeys = false;
     Entry* pendingKey = nullptr; // a dropped, locked entry for the new state to take over

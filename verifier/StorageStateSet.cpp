@@ -230,24 +230,48 @@ StorageStateSet::Scan StorageStateSet::scanIndex(Probe& probe, bool wantCovers) 
     const uint32_t* mine = probeCells(probe);
     if (mine == nullptr) return Scan::OPEN;
     const size_t members = index->members.size();
-    bool covers = false;
+    if (wantCovers && coveredSlots.size() < members) {
+        try {
+            coveredSlots.resize(std::max(members, 2 * coveredSlots.size()));
+        } catch (const std::bad_alloc&) {
+            return Scan::OPEN; // the walk needs no memory
+        }
+    }
+    coveredCount = 0;
     const bool withSums = summed();
-    const size_t found = dbm::findIncludingHalfCells(mine, withSums ? probeSums(probe) : nullptr,
-                                                     withSums ? index->sums.data() : nullptr, index->cells.data(),
-                                                     members, cellCount(), wantCovers ? &covers : nullptr);
+    const size_t found = dbm::findIncludingHalfCells(
+        mine, withSums ? probeSums(probe) : nullptr, withSums ? index->sums.data() : nullptr, index->cells.data(),
+        members, cellCount(), wantCovers ? coveredSlots.data() : nullptr, wantCovers ? &coveredCount : nullptr);
     if (found != members) {
         index->moveToFront(found, summed());
         return Scan::INSIDE;
     }
-    if (covers) return Scan::OPEN;
+    if (coveredCount != 0 && reusesKeys()) {
+        // The first locked entry dropped, in chain order, passes its key on
+        // to the new state; with two, the walk tells which.
+        int locked = 0;
+        for (size_t k = 0; k < coveredCount; ++k)
+            locked += (index->members[coveredSlots[k]]->flags & LOCKED_FLAG) != 0 ? 1 : 0;
+        if (locked > 1) return Scan::OPEN;
+    }
     probe.matches = int32_t(members);
-    return Scan::NONE;
+    return coveredCount == 0 ? Scan::NONE : Scan::COVERS;
 }
 
 int StorageStateSet::settle(Probe& probe) {
     switch (scanIndex(probe, true)) {
     case Scan::INSIDE: return COVERED_WITHOUT_WALK;
     case Scan::NONE: return NEW_WITHOUT_WALK;
+    case Scan::COVERS: {
+        // Highest slot first: taking a member out moves the last one into
+        // its slot, which is then no covered one still to drop.
+        PartIndex& index = *static_cast<PartIndex*>(probe.partIndex);
+        for (size_t k = coveredCount; k-- > 0;) {
+            const uint32_t at = coveredSlots[k];
+            dropCovered(index.members[at], index.before[at]);
+        }
+        return NEW_WITHOUT_WALK;
+    }
     default: return WALK;
     }
 }
@@ -261,7 +285,7 @@ int StorageStateSet::settleIncluded(Probe& probe) {
 }
 
 void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, const uint32_t* zoneSums, size_t n,
-                                     bool summed) {
+                                     bool summed, Entry* previous) {
     // Room first, doubling: the appends below cannot fail then.
     auto room = [](auto& v, size_t more) {
         if (v.size() + more > v.capacity()) v.reserve(std::max(2 * v.capacity(), v.size() + more));
@@ -269,6 +293,7 @@ void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, const u
     room(cells, 1);
     if (summed) room(sums, dbm::halfCellSumWords);
     room(members, 1);
+    room(before, 1);
     cells.push_back(zone);
     if (summed) {
         sums.resize(sums.size() + dbm::halfCellSumWords);
@@ -279,6 +304,7 @@ void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, const u
             dbm::writeHalfCellSums(zone, n, to);
     }
     members.push_back(entry);
+    before.push_back(previous);
     setSlot(entry, members.size());
     if (entry->measure != 0) ++measured;
 }
@@ -289,6 +315,7 @@ void StorageStateSet::PartIndex::removeAt(size_t at, bool summed) {
     setSlot(members[at], 0);
     if (at != last) {
         members[at] = members[last];
+        before[at] = before[last];
         cells[at] = cells[last];
         if (summed)
             std::copy_n(&sums[last * dbm::halfCellSumWords], dbm::halfCellSumWords,
@@ -296,6 +323,7 @@ void StorageStateSet::PartIndex::removeAt(size_t at, bool summed) {
         setSlot(members[at], at + 1);
     }
     members.pop_back();
+    before.pop_back();
     cells.pop_back();
     if (summed) sums.resize(last * dbm::halfCellSumWords);
 }
@@ -303,6 +331,7 @@ void StorageStateSet::PartIndex::removeAt(size_t at, bool summed) {
 void StorageStateSet::PartIndex::moveToFront(size_t at, bool summed) {
     if (at == 0) return;
     std::swap(members[0], members[at]);
+    std::swap(before[0], before[at]);
     std::swap(cells[0], cells[at]);
     if (summed)
         std::swap_ranges(&sums[0], &sums[0] + dbm::halfCellSumWords, &sums[at * dbm::halfCellSumWords]);
@@ -313,6 +342,7 @@ void StorageStateSet::PartIndex::moveToFront(size_t at, bool summed) {
 void StorageStateSet::disable(PartIndex& index) {
     for (Entry* m : index.members) setSlot(m, 0);
     std::vector<Entry*>().swap(index.members);
+    std::vector<Entry*>().swap(index.before);
     std::vector<const uint32_t*>().swap(index.cells);
     std::vector<uint32_t>().swap(index.sums);
     index.measured = 0;
@@ -338,14 +368,15 @@ void StorageStateSet::buildIndex(Probe& probe) {
         return; // without an index the chain is walked, as before
     }
     try {
-        for (Entry* e = chain(probe.hash); e != nullptr; e = static_cast<Entry*>(e->next)) {
+        Entry* previous = nullptr;
+        for (Entry* e = chain(probe.hash); e != nullptr; previous = e, e = static_cast<Entry*>(e->next)) {
             if (e->hash != probe.hash || e->parts[0] != key.locations || e->parts[1] != key.integers) continue;
             const uint32_t* cells = makeMember(e);
             if (cells == nullptr || index->members.size() >= MAX_SLOTS) {
                 disable(*index);
                 return;
             }
-            index->add(e, cells, nullptr, cellCount(), summed());
+            index->add(e, cells, nullptr, cellCount(), summed(), previous);
         }
     } catch (const std::bad_alloc&) {
         disable(*index);
@@ -376,20 +407,43 @@ void StorageStateSet::entered(Entry* entry, Probe& probe) {
             return;
         }
         // The new member's zone is the probe's: its block sums may be made.
+        // It heads its chain; a growing table reorders the chains after.
         const bool withSums = summed() && probeCells(probe) != nullptr;
-        index.add(entry, cells, withSums ? probeSums(probe) : nullptr, cellCount(), summed());
+        index.add(entry, cells, withSums ? probeSums(probe) : nullptr, cellCount(), summed(), nullptr);
     } catch (const std::bad_alloc&) {
         disable(index);
     }
 }
 
-void StorageStateSet::left(Entry* entry) {
-    const uint32_t slot = slotOf(entry);
-    if (slot == 0) return;
+StorageStateSet::PartIndex& StorageStateSet::indexOf(const Entry* entry) {
     const auto it = indices.find(PartKey{entry->parts[0], entry->parts[1]});
     assert(it != indices.end() && "an entry with a slot belongs to an index");
-    assert(it->second->members[slot - 1] == entry);
-    it->second->removeAt(slot - 1, summed());
+    assert(it->second->members[slotOf(entry) - 1] == entry);
+    return *it->second;
+}
+
+void StorageStateSet::left(Entry* entry) {
+    const uint32_t slot = slotOf(entry);
+    if (slot != 0) indexOf(entry).removeAt(slot - 1, summed());
+}
+
+void StorageStateSet::relinked(Entry* entry, Entry* before) {
+    const uint32_t slot = slotOf(entry);
+    if (slot != 0) indexOf(entry).before[slot - 1] = before;
+}
+
+void StorageStateSet::rechained() {
+    if (indices.empty()) return;
+    for (int32_t b = 0; b < chainCount(); ++b) {
+        Entry* previous = nullptr;
+        for (Entry* e = chainAt(b); e != nullptr; previous = e, e = static_cast<Entry*>(e->next))
+            relinked(e, previous);
+    }
+}
+
+AbstractStateSet::Entry* StorageStateSet::predecessorHint(const Entry* entry) {
+    const uint32_t slot = slotOf(entry);
+    return slot != 0 ? indexOf(entry).before[slot - 1] : nullptr;
 }
 
 void StorageStateSet::unpack(void const* key, SymbolicState* state) {

@@ -52,6 +52,9 @@ protected:
     int settleIncluded(Probe& probe) override;
     void entered(Entry* entry, Probe& probe) override;
     void left(Entry* entry) override;
+    void relinked(Entry* entry, Entry* before) override;
+    void rechained() override;
+    Entry* predecessorHint(const Entry* entry) override;
     /// Whether discrete parts with many entries get an index; a subclass
     /// whose comparisons change the probe's zone keeps it off.
     bool indexParts = true;
@@ -94,18 +97,21 @@ private:
     /// cells where the sums leave the answer open. The index holds every
     /// stored entry of its part, in no particular order, or it is disabled (a
     /// zone that does not fit 16 bits, memory ran out) and the chain is
-    /// walked for that part from then on.
+    /// walked for that part from then on. It knows what precedes each member
+    /// in its chain, so that a member is unlinked without a walk.
     struct PartIndex {
         std::vector<const uint32_t*> cells; // each member's 16-bit cells, in its copy
         std::vector<uint32_t> sums;         // the block sums of each member's cells, when summed
         std::vector<Entry*> members;
+        std::vector<Entry*> before;         // the entry before each member in its chain (null: none)
         int64_t measured = 0;               // members whose measure is not 0
         bool enabled = true;
 
         /// Adds a member with its zone's n cells and their block sums (made
-        /// here when null); out of memory, the index stays as it was
-        /// (std::bad_alloc).
-        void add(Entry* entry, const uint32_t* zone, const uint32_t* zoneSums, size_t n, bool summed);
+        /// here when null), and what precedes it in its chain; out of
+        /// memory, the index stays as it was (std::bad_alloc).
+        void add(Entry* entry, const uint32_t* zone, const uint32_t* zoneSums, size_t n, bool summed,
+                 Entry* previous);
         /// The member at a slot changes places with the first: a zone that
         /// covered one state tends to cover the next ones of its part, so
         /// the scans find it sooner.
@@ -130,10 +136,13 @@ private:
     PartIndex* indexFor(Probe& probe);
     /// What the index of the probe's part tells: a stored zone includes the
     /// probe's (INSIDE); none relates to it, or the part has no entry (NONE);
-    /// the chain must be walked (OPEN), as when the probe's zone includes
-    /// some (looked for only when wantCovers) or the part has no index.
-    enum class Scan { INSIDE, NONE, OPEN };
+    /// the probe's zone includes the members at coveredSlots, and no other
+    /// relates to it (COVERS, only when wantCovers); the chain must be walked (OPEN),
+    /// as when the part has no index.
+    enum class Scan { INSIDE, NONE, COVERS, OPEN };
     Scan scanIndex(Probe& probe, bool wantCovers);
+    /// The index of the part of an entry with a slot.
+    PartIndex& indexOf(const Entry* entry);
     /// Makes the entry's zone a 16-bit copy for good, as an index member's
     /// is, and gives its cells; null when they do not fit.
     const uint32_t* makeMember(Entry* entry);
@@ -178,6 +187,8 @@ private:
     uint32_t probeBlockSums[dbm::halfCellSumWords]; // and their block sums
     std::vector<uint32_t> copyHalves;  // a stored zone's on its way to a copy
     std::vector<dbm::raw_t> scratch;   // a decoded zone on its way to a copy
+    std::vector<uint32_t> coveredSlots; // the slots a scan found covered, rising
+    size_t coveredCount = 0;            // and their number
     std::unordered_map<PartKey, std::unique_ptr<PartIndex>, PartKeyHash> indices;
 };
 

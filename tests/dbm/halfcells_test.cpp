@@ -100,7 +100,7 @@ TEST(HalfCells, KernelsGiveTheMatrixRelationOfNearbyRandomZones) {
     EXPECT_EQ(relations, (std::set<int>{dbm::Different, dbm::Subset, dbm::Superset, dbm::Equal}));
 }
 
-TEST(HalfCells, ScanFindsTheFirstIncludingZoneAndTellsWhetherSomeIsCovered) {
+TEST(HalfCells, ScanFindsTheFirstIncludingZoneOrListsTheCoveredOnes) {
     std::mt19937 rng(1612);
     std::set<int> outcomes; // 0 found, 1 none but covers, 2 neither
     for (uint32_t dim = 2; dim <= 20; ++dim) {
@@ -121,13 +121,13 @@ TEST(HalfCells, ScanFindsTheFirstIncludingZoneAndTellsWhetherSomeIsCovered) {
             Matrix probe = base;
             if (!nearby(rng, probe, dim)) continue;
             size_t expected = kept.size();
-            bool covers = false;
+            std::vector<uint32_t> covers;
             for (size_t z = 0; z < kept.size() && expected == kept.size(); ++z) {
                 const dbm::relation_t r = dbm::compareZones(probe.data(), kept[z].data(), dim);
                 if ((r & dbm::Subset) != 0) expected = z;
-                covers = covers || r == dbm::Superset;
+                if (r == dbm::Superset) covers.push_back(uint32_t(z));
             }
-            outcomes.insert(expected != kept.size() ? 0 : covers ? 1 : 2);
+            outcomes.insert(expected != kept.size() ? 0 : !covers.empty() ? 1 : 2);
             std::vector<uint32_t> mine(words), mineSums(dbm::halfCellSumWords);
             ASSERT_TRUE(dbm::writeHalfCells(probe.data(), dim, mine.data()));
             if (n >= 2 * dbm::halfCellSumWords) dbm::writeHalfCellSums(mine.data(), n, mineSums.data());
@@ -143,11 +143,14 @@ TEST(HalfCells, ScanFindsTheFirstIncludingZoneAndTellsWhetherSomeIsCovered) {
             for (int k = 0; k < dbm::halfCellKernelCount(); ++k) {
                 for (const uint32_t* h : {static_cast<const uint32_t*>(nullptr), headed ? static_cast<const uint32_t*>(heads.data()) : nullptr}) {
                     SCOPED_TRACE(::testing::Message() << dbm::halfCellKernelName(k) << (h ? " with block sums" : ""));
-                    bool told = !covers;
+                    std::vector<uint32_t> told(kept.size(), 99);
+                    size_t toldCount = 99;
                     EXPECT_EQ(dbm::findIncludingHalfCellsWith(k, mine.data(), mineSums.data(), h, at.data(), kept.size(), n,
-                                                              &told),
+                                                              told.data(), &toldCount),
                               expected);
                     if (expected == kept.size()) {
+                        ASSERT_LE(toldCount, told.size());
+                        told.resize(toldCount);
                         EXPECT_EQ(told, covers);
                     }
                 }
