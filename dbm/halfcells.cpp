@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint32_t kSixteenBitCopy = 0x10000; // header bit of 16-bit bounds, format full copy
 constexpr raw_t kInfinity16 = 32766;
-constexpr size_t kSumWords = halfCellSumWords;
 constexpr size_t kSums = 2 * halfCellSumWords; // block sums, two a word
 
 /// Cell k of n packed halves.
@@ -53,23 +52,22 @@ relation_t relationPortable(const uint32_t* a, const uint32_t* b, size_t n) {
 
 bool includedPortable(const uint32_t* a, const uint32_t* b, size_t n) { return includedTail(a, b, 0, n); }
 
-/// Whether some block sum of a lies above b's, and some below.
-inline void compareSums(const uint32_t* a, const uint32_t* b, bool& above, bool& below) {
-    above = below = false;
-    for (size_t k = 0; k < kSums; ++k) {
-        above = above || halfAt(a, k) > halfAt(b, k);
-        below = below || halfAt(a, k) < halfAt(b, k);
-    }
+/// Block sum k of zone m in the groups.
+inline int16_t groupSum(const int16_t* groups, size_t m, size_t k) {
+    return groups[m / halfCellSumGroup * halfCellSumGroupHalves + k * halfCellSumGroup + m % halfCellSumGroup];
 }
 
-size_t findIncludingPortable(const uint32_t* a, const uint32_t* mine, const uint32_t* sums,
+size_t findIncludingPortable(const uint32_t* a, const uint32_t* mine, const int16_t* sums,
                              const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
                              size_t* coveredCount) {
     size_t found = 0;
     for (size_t m = 0; m < count; ++m) {
         if (sums != nullptr) {
-            bool above, below;
-            compareSums(mine, sums + m * kSumWords, above, below);
+            bool above = false, below = false;
+            for (size_t k = 0; k < kSums; ++k) {
+                above = above || halfAt(mine, k) > groupSum(sums, m, k);
+                below = below || halfAt(mine, k) < groupSum(sums, m, k);
+            }
             if (above && below) continue;
         }
         const relation_t r = relationTail(a, zones[m], 0, n, false, false);
@@ -78,6 +76,16 @@ size_t findIncludingPortable(const uint32_t* a, const uint32_t* mine, const uint
     }
     if (coveredCount != nullptr) *coveredCount = found;
     return count;
+}
+
+/// The zones of a group of sixteen (from first on, count in all) whose
+/// sums leave the answer open, two bits a zone as movemask gives them: the
+/// low bit of each pair tells.
+inline uint32_t openZones(uint32_t incomparable, size_t first, size_t count) {
+    uint32_t open = ~incomparable & 0x55555555u;
+    const size_t left = count - first;
+    if (left < halfCellSumGroup) open &= (uint32_t(1) << (2 * left)) - 1;
+    return open;
 }
 
 #ifdef TEMPEX_HALFCELLS_X86
@@ -146,71 +154,102 @@ __attribute__((target("avx2"))) bool includedAvx2(const uint32_t* a, const uint3
 // cells in, over cells already compared, which changes nothing: no read goes
 // past the zone.
 
-__attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, const uint32_t* mine,
-                                                         const uint32_t* sums, const uint32_t* const* zones,
-                                                         size_t count, size_t n, uint32_t* covered,
-                                                         size_t* coveredCount) {
-    if (n < 8) return findIncludingPortable(a, mine, sums, zones, count, n, covered, coveredCount);
-    const __m128i mineSums =
-        sums != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine)) : _mm_setzero_si128();
-    size_t found = 0;
+/// What the cells of zone b tell of a: 0 b includes a, 1 a includes b, 2
+/// neither. The last vector starts n - 8 cells in, over cells already
+/// compared, which changes nothing: no read goes past the zone.
+__attribute__((target("sse2"))) inline int zoneVerdictSse2(const uint32_t* a, const uint32_t* b, size_t n) {
     const size_t last = n - 8;
-    for (size_t m = 0; m < count; ++m) {
-        if (sums != nullptr) {
-            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + m * kSumWords));
-            const int above = _mm_movemask_epi8(_mm_cmpgt_epi16(mineSums, y));
-            const int below = _mm_movemask_epi8(_mm_cmpgt_epi16(y, mineSums));
-            if (above != 0 && below != 0) continue;
+    int above = 0, below = 0;
+    for (size_t k = 0; k < n; k += 8) {
+        const size_t at = k < last ? k : last;
+        const __m128i x = load128(a, at), y = load128(b, at);
+        above |= _mm_movemask_epi8(_mm_cmpgt_epi16(x, y));
+        below |= _mm_movemask_epi8(_mm_cmpgt_epi16(y, x));
+        if (above != 0 && below != 0) return 2;
+    }
+    return above == 0 ? 0 : below == 0 ? 1 : 2;
+}
+
+__attribute__((target("avx2"))) inline int zoneVerdictAvx2(const uint32_t* a, const uint32_t* b, size_t n) {
+    const size_t last = n - 16;
+    __m256i above = _mm256_setzero_si256(), below = _mm256_setzero_si256();
+    bool up = false, down = false;
+    for (size_t k = 0; k < n; k += 16) {
+        const size_t at = k < last ? k : last;
+        const __m256i x = load256(a, at), y = load256(b, at);
+        above = _mm256_or_si256(above, _mm256_cmpgt_epi16(x, y));
+        below = _mm256_or_si256(below, _mm256_cmpgt_epi16(y, x));
+        up = !_mm256_testz_si256(above, above);
+        down = !_mm256_testz_si256(below, below);
+        if (up && down) return 2;
+    }
+    return !up ? 0 : !down ? 1 : 2;
+}
+
+/// The scan over every zone, or over the zones that a group's sums leave
+/// open, with the cell verdict of one width.
+template <int (*verdict)(const uint32_t*, const uint32_t*, size_t), class Groups>
+__attribute__((always_inline)) inline size_t scanZones(const uint32_t* a, bool withSums, Groups incomparable, const uint32_t* const* zones,
+                        size_t count, size_t n, uint32_t* covered, size_t* coveredCount) {
+    size_t found = 0;
+    for (size_t first = 0; first < count; first += halfCellSumGroup) {
+        uint32_t open = withSums ? openZones(incomparable(first / halfCellSumGroup), first, count)
+                                 : openZones(0, first, count);
+        while (open != 0) {
+            const size_t m = first + size_t(__builtin_ctz(open)) / 2;
+            open &= open - 1;
+            const int v = verdict(a, zones[m], n);
+            if (v == 0) return m;
+            if (v == 1 && covered != nullptr) covered[found++] = uint32_t(m);
         }
-        const uint32_t* b = zones[m];
-        int above = 0, below = 0;
-        for (size_t k = 0; k < n; k += 8) {
-            const size_t at = k < last ? k : last;
-            const __m128i x = load128(a, at), y = load128(b, at);
-            above |= _mm_movemask_epi8(_mm_cmpgt_epi16(x, y));
-            below |= _mm_movemask_epi8(_mm_cmpgt_epi16(y, x));
-            if (above != 0 && below != 0) break;
-        }
-        if (above == 0) return m;
-        if (below == 0 && covered != nullptr) covered[found++] = uint32_t(m);
     }
     if (coveredCount != nullptr) *coveredCount = found;
     return count;
 }
 
+__attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, const uint32_t* mine,
+                                                         const int16_t* sums, const uint32_t* const* zones,
+                                                         size_t count, size_t n, uint32_t* covered,
+                                                         size_t* coveredCount) {
+    if (n < 8) return findIncludingPortable(a, mine, sums, zones, count, n, covered, coveredCount);
+    __m128i lanes[kSums];
+    for (size_t k = 0; k < kSums; ++k) lanes[k] = _mm_set1_epi16(halfAt(mine, k));
+    // Two bits a zone whose sums lie above a's in one block and below in another.
+    const auto incomparable = [&](size_t group) __attribute__((target("sse2"))) {
+        const int16_t* g = sums + group * halfCellSumGroupHalves;
+        uint32_t bits = 0;
+        for (size_t h = 0; h < 2; ++h) {
+            __m128i above = _mm_setzero_si128(), below = _mm_setzero_si128();
+            for (size_t k = 0; k < kSums; ++k) {
+                const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + k * halfCellSumGroup + 8 * h));
+                above = _mm_or_si128(above, _mm_cmpgt_epi16(lanes[k], y));
+                below = _mm_or_si128(below, _mm_cmpgt_epi16(y, lanes[k]));
+            }
+            bits |= uint32_t(_mm_movemask_epi8(_mm_and_si128(above, below))) << (16 * h);
+        }
+        return bits;
+    };
+    return scanZones<zoneVerdictSse2>(a, sums != nullptr, incomparable, zones, count, n, covered, coveredCount);
+}
+
 __attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, const uint32_t* mine,
-                                                         const uint32_t* sums, const uint32_t* const* zones,
+                                                         const int16_t* sums, const uint32_t* const* zones,
                                                          size_t count, size_t n, uint32_t* covered,
                                                          size_t* coveredCount) {
     if (n < 16) return findIncludingSse2(a, mine, sums, zones, count, n, covered, coveredCount);
-    const __m128i mineSums =
-        sums != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine)) : _mm_setzero_si128();
-    size_t found = 0;
-    const size_t last = n - 16;
-    for (size_t m = 0; m < count; ++m) {
-        if (sums != nullptr) {
-            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + m * kSumWords));
-            if (_mm_movemask_epi8(_mm_cmpgt_epi16(mineSums, y)) != 0 &&
-                _mm_movemask_epi8(_mm_cmpgt_epi16(y, mineSums)) != 0)
-                continue;
-        }
-        const uint32_t* b = zones[m];
+    __m256i lanes[kSums];
+    for (size_t k = 0; k < kSums; ++k) lanes[k] = _mm256_set1_epi16(halfAt(mine, k));
+    const auto incomparable = [&](size_t group) __attribute__((target("avx2"))) {
+        const int16_t* g = sums + group * halfCellSumGroupHalves;
         __m256i above = _mm256_setzero_si256(), below = _mm256_setzero_si256();
-        bool up = false, down = false;
-        for (size_t k = 0; k < n; k += 16) {
-            const size_t at = k < last ? k : last;
-            const __m256i x = load256(a, at), y = load256(b, at);
-            above = _mm256_or_si256(above, _mm256_cmpgt_epi16(x, y));
-            below = _mm256_or_si256(below, _mm256_cmpgt_epi16(y, x));
-            up = !_mm256_testz_si256(above, above);
-            down = !_mm256_testz_si256(below, below);
-            if (up && down) break;
+        for (size_t k = 0; k < kSums; ++k) {
+            const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + k * halfCellSumGroup));
+            above = _mm256_or_si256(above, _mm256_cmpgt_epi16(lanes[k], y));
+            below = _mm256_or_si256(below, _mm256_cmpgt_epi16(y, lanes[k]));
         }
-        if (!up) return m;
-        if (!down && covered != nullptr) covered[found++] = uint32_t(m);
-    }
-    if (coveredCount != nullptr) *coveredCount = found;
-    return count;
+        return uint32_t(_mm256_movemask_epi8(_mm256_and_si256(above, below)));
+    };
+    return scanZones<zoneVerdictAvx2>(a, sums != nullptr, incomparable, zones, count, n, covered, coveredCount);
 }
 
 #endif
@@ -219,7 +258,7 @@ struct Kernel {
     const char* name;
     relation_t (*relation)(const uint32_t*, const uint32_t*, size_t);
     bool (*included)(const uint32_t*, const uint32_t*, size_t);
-    size_t (*findIncluding)(const uint32_t*, const uint32_t*, const uint32_t*, const uint32_t* const*, size_t, size_t,
+    size_t (*findIncluding)(const uint32_t*, const uint32_t*, const int16_t*, const uint32_t* const*, size_t, size_t,
                             uint32_t*, size_t*);
 };
 
@@ -334,6 +373,23 @@ void writeHalfCellSums(const uint32_t* cells, size_t n, uint32_t* sums) {
     }
 }
 
+void putHalfCellSums(int16_t* groups, size_t m, const uint32_t* sums) {
+    int16_t* at = groups + m / halfCellSumGroup * halfCellSumGroupHalves + m % halfCellSumGroup;
+    for (size_t k = 0; k < kSums; ++k) at[k * halfCellSumGroup] = halfAt(sums, k);
+}
+
+void copyHalfCellSums(int16_t* groups, size_t to, size_t from) {
+    int16_t* x = groups + to / halfCellSumGroup * halfCellSumGroupHalves + to % halfCellSumGroup;
+    const int16_t* y = groups + from / halfCellSumGroup * halfCellSumGroupHalves + from % halfCellSumGroup;
+    for (size_t k = 0; k < kSums; ++k) x[k * halfCellSumGroup] = y[k * halfCellSumGroup];
+}
+
+void swapHalfCellSums(int16_t* groups, size_t a, size_t b) {
+    int16_t* x = groups + a / halfCellSumGroup * halfCellSumGroupHalves + a % halfCellSumGroup;
+    int16_t* y = groups + b / halfCellSumGroup * halfCellSumGroupHalves + b % halfCellSumGroup;
+    for (size_t k = 0; k < kSums; ++k) std::swap(x[k * halfCellSumGroup], y[k * halfCellSumGroup]);
+}
+
 const uint32_t* halfCellsOf(const encoded_t* encoded, uint32_t dim) {
     return encoded != nullptr && dim >= 2 && encoded[0] == (dim | kSixteenBitCopy) ? encoded + 1 : nullptr;
 }
@@ -342,14 +398,14 @@ relation_t relationOfHalfCells(const uint32_t* a, const uint32_t* b, size_t n) {
 
 bool isIncludedHalfCells(const uint32_t* a, const uint32_t* b, size_t n) { return kBest.included(a, b, n); }
 
-size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* aSums, const uint32_t* sums,
+size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* aSums, const int16_t* sums,
                               const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
                               size_t* coveredCount) {
     assert(sums == nullptr || (n >= kSums && aSums != nullptr));
     return kBest.findIncluding(a, aSums, sums, zones, count, n, covered, coveredCount);
 }
 
-size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* aSums, const uint32_t* sums,
+size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* aSums, const int16_t* sums,
                                   const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
                                   size_t* coveredCount) {
     assert(kernel >= 0 && kernel < halfCellKernelCount());

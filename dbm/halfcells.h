@@ -54,14 +54,30 @@ constexpr size_t halfCellSumWords = 4;
 /// Writes the block sums of n >= 8 cells (as 16-bit cells, two a word) into sums.
 void writeHalfCellSums(const uint32_t* cells, size_t n, uint32_t* sums);
 
+/// Many zones' block sums, as the scans read them: sixteen zones a group,
+/// and in a group the first sums of the sixteen, then their second sums, and
+/// so on, so that one vector compares one sum of sixteen zones at once.
+constexpr size_t halfCellSumGroup = 16;
+constexpr size_t halfCellSumGroupHalves = halfCellSumGroup * 2 * halfCellSumWords;
+/// Halves that the groups of count zones take.
+inline size_t halfCellSumHalves(size_t count) {
+    return (count + halfCellSumGroup - 1) / halfCellSumGroup * halfCellSumGroupHalves;
+}
+/// Puts zone m's block sums, as writeHalfCellSums wrote them, into the groups.
+void putHalfCellSums(int16_t* groups, size_t m, const uint32_t* sums);
+/// Zone to's block sums become zone from's.
+void copyHalfCellSums(int16_t* groups, size_t to, size_t from);
+/// Zones a and b trade block sums.
+void swapHalfCellSums(int16_t* groups, size_t a, size_t b);
+
 /// The first of count zones (the cells of each, as above, at zones[m]) that
 /// includes a (Subset or Equal), or count when none does; then, when covered
 /// is given (room for count), it holds in order the positions of the zones
 /// that a includes, and *coveredCount their number. With sums (n >= 8), the
-/// block sums of the zones one after the other, and aSums, those of a, a
-/// zone is read only when its sums leave the answer open: the scan reads
-/// contiguous memory otherwise.
-size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* aSums, const uint32_t* sums,
+/// block sums of the zones in groups, and aSums, those of a, a zone is read
+/// only when its sums leave the answer open: the scan reads contiguous
+/// memory otherwise.
+size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* aSums, const int16_t* sums,
                               const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
                               size_t* coveredCount);
 
@@ -71,7 +87,7 @@ int halfCellKernelCount();
 const char* halfCellKernelName(int kernel);
 relation_t relationOfHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* b, size_t n);
 bool isIncludedHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* b, size_t n);
-size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* aSums, const uint32_t* sums,
+size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* aSums, const int16_t* sums,
                                   const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
                                   size_t* coveredCount);
 

@@ -291,17 +291,20 @@ void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, const u
         if (v.size() + more > v.capacity()) v.reserve(std::max(2 * v.capacity(), v.size() + more));
     };
     room(cells, 1);
-    if (summed) room(sums, dbm::halfCellSumWords);
+    const size_t m = members.size();
+    if (summed && m % dbm::halfCellSumGroup == 0) room(sums, dbm::halfCellSumGroupHalves);
     room(members, 1);
     room(before, 1);
     cells.push_back(zone);
     if (summed) {
-        sums.resize(sums.size() + dbm::halfCellSumWords);
-        uint32_t* to = &sums[sums.size() - dbm::halfCellSumWords];
-        if (zoneSums != nullptr)
-            std::copy_n(zoneSums, dbm::halfCellSumWords, to);
-        else
-            dbm::writeHalfCellSums(zone, n, to);
+        sums.resize(dbm::halfCellSumHalves(m + 1));
+        if (zoneSums != nullptr) {
+            dbm::putHalfCellSums(sums.data(), m, zoneSums);
+        } else {
+            uint32_t made[dbm::halfCellSumWords];
+            dbm::writeHalfCellSums(zone, n, made);
+            dbm::putHalfCellSums(sums.data(), m, made);
+        }
     }
     members.push_back(entry);
     before.push_back(previous);
@@ -317,15 +320,13 @@ void StorageStateSet::PartIndex::removeAt(size_t at, bool summed) {
         members[at] = members[last];
         before[at] = before[last];
         cells[at] = cells[last];
-        if (summed)
-            std::copy_n(&sums[last * dbm::halfCellSumWords], dbm::halfCellSumWords,
-                        &sums[at * dbm::halfCellSumWords]);
+        if (summed) dbm::copyHalfCellSums(sums.data(), at, last);
         setSlot(members[at], at + 1);
     }
     members.pop_back();
     before.pop_back();
     cells.pop_back();
-    if (summed) sums.resize(last * dbm::halfCellSumWords);
+    if (summed) sums.resize(dbm::halfCellSumHalves(last));
 }
 
 void StorageStateSet::PartIndex::moveToFront(size_t at, bool summed) {
@@ -333,8 +334,7 @@ void StorageStateSet::PartIndex::moveToFront(size_t at, bool summed) {
     std::swap(members[0], members[at]);
     std::swap(before[0], before[at]);
     std::swap(cells[0], cells[at]);
-    if (summed)
-        std::swap_ranges(&sums[0], &sums[0] + dbm::halfCellSumWords, &sums[at * dbm::halfCellSumWords]);
+    if (summed) dbm::swapHalfCellSums(sums.data(), 0, at);
     setSlot(members[0], 1);
     setSlot(members[at], at + 1);
 }
@@ -344,7 +344,7 @@ void StorageStateSet::disable(PartIndex& index) {
     std::vector<Entry*>().swap(index.members);
     std::vector<Entry*>().swap(index.before);
     std::vector<const uint32_t*>().swap(index.cells);
-    std::vector<uint32_t>().swap(index.sums);
+    std::vector<int16_t>().swap(index.sums);
     index.measured = 0;
     index.enabled = false;
 }

@@ -101,7 +101,7 @@ private:
     /// in its chain, so that a member is unlinked without a walk.
     struct PartIndex {
         std::vector<const uint32_t*> cells; // each member's 16-bit cells, in its copy
-        std::vector<uint32_t> sums;         // the block sums of each member's cells, when summed
+        std::vector<int16_t> sums;          // the block sums of the members' cells in groups, when summed
         std::vector<Entry*> members;
         std::vector<Entry*> before;         // the entry before each member in its chain (null: none)
         int64_t measured = 0;               // members whose measure is not 0

@@ -110,7 +110,9 @@ TEST(HalfCells, ScanFindsTheFirstIncludingZoneOrListsTheCoveredOnes) {
             const Matrix base = randomZone(rng, dim, 40);
             std::vector<uint32_t> zones;
             std::vector<Matrix> kept;
-            for (int z = 0; z < 10; ++z) {
+            // Sets of more than a group of sums too, with a partial last one.
+            const int zoneCount = rep % 3 == 0 ? 37 : 10;
+            for (int z = 0; z < zoneCount; ++z) {
                 Matrix m = base;
                 if (z > 0 && !nearby(rng, m, dim)) continue;
                 const size_t at = zones.size();
@@ -131,17 +133,18 @@ TEST(HalfCells, ScanFindsTheFirstIncludingZoneOrListsTheCoveredOnes) {
             std::vector<uint32_t> mine(words), mineSums(dbm::halfCellSumWords);
             ASSERT_TRUE(dbm::writeHalfCells(probe.data(), dim, mine.data()));
             if (n >= 2 * dbm::halfCellSumWords) dbm::writeHalfCellSums(mine.data(), n, mineSums.data());
-            // The block sums of each zone, one after the other.
-            std::vector<uint32_t> heads;
+            // The block sums of the zones, in groups.
             const bool headed = n >= 2 * dbm::halfCellSumWords;
+            std::vector<int16_t> heads(dbm::halfCellSumHalves(kept.size()));
             for (size_t z = 0; headed && z < kept.size(); ++z) {
-                heads.resize(heads.size() + dbm::halfCellSumWords);
-                dbm::writeHalfCellSums(&zones[z * words], n, &heads[heads.size() - dbm::halfCellSumWords]);
+                uint32_t sums[dbm::halfCellSumWords];
+                dbm::writeHalfCellSums(&zones[z * words], n, sums);
+                dbm::putHalfCellSums(heads.data(), z, sums);
             }
             std::vector<const uint32_t*> at;
             for (size_t z = 0; z < kept.size(); ++z) at.push_back(&zones[z * words]);
             for (int k = 0; k < dbm::halfCellKernelCount(); ++k) {
-                for (const uint32_t* h : {static_cast<const uint32_t*>(nullptr), headed ? static_cast<const uint32_t*>(heads.data()) : nullptr}) {
+                for (const int16_t* h : {static_cast<const int16_t*>(nullptr), headed ? static_cast<const int16_t*>(heads.data()) : nullptr}) {
                     SCOPED_TRACE(::testing::Message() << dbm::halfCellKernelName(k) << (h ? " with block sums" : ""));
                     std::vector<uint32_t> told(kept.size(), 99);
                     size_t toldCount = 99;
