@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -467,6 +468,113 @@ TEST_F(ConvexHullStateSetTest, AStateOfSeveralZonesIsJudgedByItsHull) {
     EXPECT_TRUE(set->contains(s));
     EXPECT_EQ(s->zone.size(), 1u);
     SymbolicState::recycle(s);
+}
+
+// The compact set with its per-part indices against the same set made to
+// walk every chain: many zones of four clocks in two discrete parts, with
+// locks, marks, removals and key takeovers, must get the same answers, keys
+// and stored states in the same order.
+class WalkingStateSet : public StorageStateSet {
+public:
+    WalkingStateSet() { indexParts = false; }
+};
+
+TEST(StateSetIndex, APartsIndexAnswersAsTheWalkDoes) {
+    StoreNetwork net{2, 3, 4, 1, 0};
+    for (bool reuse : {false, true}) {
+        SCOPED_TRACE(reuse ? "keys reused" : "keys not reused");
+        std::mt19937 random(reuse ? 77 : 78);
+        auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+        std::unique_ptr<Set> sets[2] = {std::unique_ptr<Set>(createStorageStateSet()),
+                                        std::unique_ptr<Set>(new WalkingStateSet())};
+        for (auto& set : sets) {
+            set->setProperty(verifier::SYSTEM, net.system);
+            set->setProperty(verifier::REUSE_KEYS, &reuse);
+            set->init();
+        }
+        std::vector<std::pair<void const*, void const*>> held; // keys locked in both sets
+        // The stored states in enumeration order, integer and zone bounds.
+        auto contents = [&](Set& set) {
+            std::vector<std::vector<int32_t>> out;
+            Ref<Enumerator<void const*>> entries = set.createEnumerator();
+            void const* key;
+            SymbolicState* s = net.system->newState();
+            while (entries->next(key)) {
+                set.unpack(key, s);
+                std::vector<int32_t> row{s->integers[0]};
+                const dbm::raw_t* m = s->zone.begin()->getMatrix();
+                row.insert(row.end(), m, m + net.dim() * net.dim());
+                out.push_back(row);
+            }
+            SymbolicState::recycle(s);
+            return out;
+        };
+        for (int n = 0; n < 1500; ++n) {
+            SCOPED_TRACE(n);
+            const int what = pick(100);
+            if (what < 80) {
+                dbm::fed_t z(net.dim());
+                z.setInit();
+                // Now and then a wide zone, which covers several stored ones.
+                const bool wide = pick(8) == 0;
+                for (uint32_t k = 1; k <= 4; ++k) {
+                    const int lo = wide ? pick(2) : pick(4), hi = lo + (wide ? 4 + pick(3) : pick(5));
+                    z.constrain(k, 0, dbm::makeRaw(2 * hi, pick(4) == 0 && hi > lo));
+                    z.constrain(0, k, dbm::makeRaw(-2 * lo, pick(4) == 0 && hi > lo));
+                }
+                if (pick(2) == 0) z.constrain(1 + uint32_t(pick(4)), 1 + uint32_t(pick(4)), dbm::makeRaw(2 * (pick(7) - 3), pick(2) == 0));
+                if (z.isEmpty()) continue;
+                const int integer = pick(5) == 0 ? 1 : 0;
+                const bool lock = pick(3) == 0, mark = pick(6) == 0;
+                void const* keys[2] = {nullptr, nullptr};
+                int answers[2];
+                for (int k = 0; k < 2; ++k) {
+                    SymbolicState* s = net.state({0, 0}, {integer}, z, {});
+                    answers[k] = sets[k]->insert(s, lock, keys[k], mark);
+                    SymbolicState::recycle(s);
+                }
+                ASSERT_EQ(answers[0], answers[1]);
+                if (keys[0] == nullptr || answers[0] == Set::COVERED) continue;
+                const auto known = std::find_if(held.begin(), held.end(), [&](const auto& h) { return h.first == keys[0]; });
+                if (known != held.end()) {
+                    EXPECT_EQ(known->second, keys[1]) << "the sets told keys of different entries";
+                } else if (answers[0] == Set::LOCKED) {
+                    held.emplace_back(keys[0], keys[1]);
+                }
+            } else if (what < 88) {
+                dbm::fed_t z = net.box({{pick(6), 6}, {pick(6), 6}, {pick(6), 6}, {pick(6), 6}});
+                SymbolicState* a = net.state({0, 0}, {0}, z, {});
+                SymbolicState* b = net.state({0, 0}, {0}, z, {});
+                EXPECT_EQ(sets[0]->contains(a), sets[1]->contains(b));
+                SymbolicState::recycle(a);
+                SymbolicState::recycle(b);
+            } else if (what < 94 && !held.empty()) {
+                const size_t at = size_t(pick(int(held.size())));
+                EXPECT_EQ(sets[0]->isStored(held[at].first), sets[1]->isStored(held[at].second));
+                EXPECT_EQ(sets[0]->isMarked(held[at].first), sets[1]->isMarked(held[at].second));
+                if (pick(2) == 0) {
+                    sets[0]->remove(held[at].first);
+                    sets[1]->remove(held[at].second);
+                }
+                sets[0]->unlock(held[at].first);
+                sets[1]->unlock(held[at].second);
+                held.erase(held.begin() + std::ptrdiff_t(at));
+            } else if (what == 99) {
+                sets[0]->removeUnmarked();
+                sets[1]->removeUnmarked();
+            }
+            ASSERT_EQ(sets[0]->size(), sets[1]->size());
+            if (n % 100 == 0) {
+                ASSERT_EQ(contents(*sets[0]), contents(*sets[1]));
+            }
+        }
+        ASSERT_GT(sets[0]->size(), 40) << "too few zones for an index";
+        ASSERT_EQ(contents(*sets[0]), contents(*sets[1]));
+        for (const auto& h : held) {
+            sets[0]->unlock(h.first);
+            sets[1]->unlock(h.second);
+        }
+    }
 }
 
 } // namespace
