@@ -220,6 +220,7 @@ __attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, cons
         uint32_t bits = 0;
         for (size_t h = 0; h < 2; ++h) {
             __m128i above = _mm_setzero_si128(), below = _mm_setzero_si128();
+#pragma GCC unroll 8
             for (size_t k = 0; k < kSums; ++k) {
                 const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + k * halfCellSumGroup + 8 * h));
                 above = _mm_or_si128(above, _mm_cmpgt_epi16(lanes[k], y));
@@ -242,6 +243,7 @@ __attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, cons
     const auto incomparable = [&](size_t group) __attribute__((target("avx2"))) {
         const int16_t* g = sums + group * halfCellSumGroupHalves;
         __m256i above = _mm256_setzero_si256(), below = _mm256_setzero_si256();
+#pragma GCC unroll 8
         for (size_t k = 0; k < kSums; ++k) {
             const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + k * halfCellSumGroup));
             above = _mm256_or_si256(above, _mm256_cmpgt_epi16(lanes[k], y));
@@ -250,6 +252,46 @@ __attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, cons
         return uint32_t(_mm256_movemask_epi8(_mm256_and_si256(above, below)));
     };
     return scanZones<zoneVerdictAvx2>(a, sums != nullptr, incomparable, zones, count, n, covered, coveredCount);
+}
+
+
+// With the mask registers of the 512-bit instruction set (on 256-bit
+// vectors), a comparison yields one bit a cell or zone directly.
+#define TEMPEX_AVX512 "avx2,avx512f,avx512bw,avx512vl,bmi2"
+
+__attribute__((target(TEMPEX_AVX512))) inline int zoneVerdictAvx512(const uint32_t* a, const uint32_t* b, size_t n) {
+    const size_t last = n - 16;
+    uint32_t above = 0, below = 0;
+    for (size_t k = 0; k < n; k += 16) {
+        const size_t at = k < last ? k : last;
+        const __m256i x = load256(a, at), y = load256(b, at);
+        above |= _mm256_cmpgt_epi16_mask(x, y);
+        below |= _mm256_cmpgt_epi16_mask(y, x);
+        if (above != 0 && below != 0) return 2;
+    }
+    return above == 0 ? 0 : below == 0 ? 1 : 2;
+}
+
+__attribute__((target(TEMPEX_AVX512))) size_t findIncludingAvx512(const uint32_t* a, const uint32_t* mine,
+                                                                  const int16_t* sums, const uint32_t* const* zones,
+                                                                  size_t count, size_t n, uint32_t* covered,
+                                                                  size_t* coveredCount) {
+    if (n < 16) return findIncludingSse2(a, mine, sums, zones, count, n, covered, coveredCount);
+    __m256i lanes[kSums];
+    for (size_t k = 0; k < kSums; ++k) lanes[k] = _mm256_set1_epi16(halfAt(mine, k));
+    const auto incomparable = [&](size_t group) __attribute__((target(TEMPEX_AVX512))) {
+        const int16_t* g = sums + group * halfCellSumGroupHalves;
+        uint32_t above = 0, below = 0;
+#pragma GCC unroll 8
+        for (size_t k = 0; k < kSums; ++k) {
+            const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + k * halfCellSumGroup));
+            above |= _mm256_cmpgt_epi16_mask(lanes[k], y);
+            below |= _mm256_cmpgt_epi16_mask(y, lanes[k]);
+        }
+        // Two bits a zone, as the other widths give them.
+        return _pdep_u32(above & below, 0x55555555u) * 3;
+    };
+    return scanZones<zoneVerdictAvx512>(a, sums != nullptr, incomparable, zones, count, n, covered, coveredCount);
 }
 
 #endif
@@ -264,7 +306,7 @@ struct Kernel {
 
 /// The kernels this processor can run, narrowest first.
 struct KernelTable {
-    Kernel kernels[3];
+    Kernel kernels[4];
     int count = 0;
 
     KernelTable() {
@@ -273,6 +315,10 @@ struct KernelTable {
         __builtin_cpu_init();
         if (__builtin_cpu_supports("sse2")) kernels[count++] = {"sse2", &relationSse2, &includedSse2, &findIncludingSse2};
         if (__builtin_cpu_supports("avx2")) kernels[count++] = {"avx2", &relationAvx2, &includedAvx2, &findIncludingAvx2};
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+            __builtin_cpu_supports("bmi2"))
+            kernels[count++] = {"avx512", &relationAvx2, &includedAvx2, &findIncludingAvx512};
 #endif
     }
 };

@@ -205,10 +205,20 @@ bool StorageStateSet::includes(Entry* entry, Probe& probe) {
                                         reinterpret_cast<storage::zone_handle_t>(entry->parts[3]));
 }
 
+StorageStateSet::PartIndex* StorageStateSet::lookUp(const PartKey& key) {
+    // Looks come in runs for one part: an insertion's scan, the new entry,
+    // the one it goes before in the chain.
+    if (key == lastKey) return lastIndex;
+    const auto it = indices.find(key);
+    if (it == indices.end()) return nullptr;
+    lastKey = key;
+    lastIndex = it->second.get();
+    return lastIndex;
+}
+
 StorageStateSet::PartIndex* StorageStateSet::findIndex(const Probe& probe) {
     if (indices.empty() || !probe.discreteKnown) return nullptr;
-    const auto it = indices.find(PartKey{probe.discreteParts[0], probe.discreteParts[1]});
-    return it == indices.end() ? nullptr : it->second.get();
+    return lookUp(PartKey{probe.discreteParts[0], probe.discreteParts[1]});
 }
 
 StorageStateSet::PartIndex* StorageStateSet::indexFor(Probe& probe) {
@@ -391,12 +401,11 @@ void StorageStateSet::entered(Entry* entry, Probe& probe) {
     // The scan that settled the insertion found the part's index already.
     PartIndex* found = static_cast<PartIndex*>(probe.partIndex);
     if (found == nullptr) {
-        const auto it = indices.find(PartKey{entry->parts[0], entry->parts[1]});
-        if (it == indices.end()) {
+        found = lookUp(PartKey{entry->parts[0], entry->parts[1]});
+        if (found == nullptr) {
             if (probe.matches >= COPY_FROM_MATCHES && probe.discreteKnown) buildIndex(probe);
             return;
         }
-        found = it->second.get();
     }
     PartIndex& index = *found;
     if (!index.enabled) return;
@@ -416,10 +425,10 @@ void StorageStateSet::entered(Entry* entry, Probe& probe) {
 }
 
 StorageStateSet::PartIndex& StorageStateSet::indexOf(const Entry* entry) {
-    const auto it = indices.find(PartKey{entry->parts[0], entry->parts[1]});
-    assert(it != indices.end() && "an entry with a slot belongs to an index");
-    assert(it->second->members[slotOf(entry) - 1] == entry);
-    return *it->second;
+    PartIndex* index = lookUp(PartKey{entry->parts[0], entry->parts[1]});
+    assert(index != nullptr && "an entry with a slot belongs to an index");
+    assert(index->members[slotOf(entry) - 1] == entry);
+    return *index;
 }
 
 void StorageStateSet::left(Entry* entry) {

@@ -129,6 +129,9 @@ private:
         }
     };
     static uint32_t slotOf(const Entry* entry) { return entry->flags >> SLOT_SHIFT; }
+    /// The index of a part, or null; indices are never taken out of the map,
+    /// so the last one found stays valid.
+    PartIndex* lookUp(const PartKey& key);
     /// The index of the probe's part (its handles known), or null.
     PartIndex* findIndex(const Probe& probe);
     /// Finds the probe's part and its index without a full walk: the first
@@ -190,6 +193,8 @@ private:
     std::vector<uint32_t> coveredSlots; // the slots a scan found covered, rising
     size_t coveredCount = 0;            // and their number
     std::unordered_map<PartKey, std::unique_ptr<PartIndex>, PartKeyHash> indices;
+    PartKey lastKey{0, 0};          // the part last looked up with an index,
+    PartIndex* lastIndex = nullptr; // and that index
 };
 
 StateSet<void const*>* createStorageStateSet();
