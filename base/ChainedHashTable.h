@@ -14,7 +14,13 @@
 /// chains grow instead, so no count overflows.
 class ChainedHashTable {
 public:
-    using Node = base::HashEntry;
+    /// A node's header; tag fills the word that alignment leaves after the
+    /// hash, and is the user's: the table never reads or writes it.
+    struct Node {
+        Node* next;
+        uint32_t hash;
+        uint32_t tag;
+    };
 
     /// The table stops doubling at 2^30 buckets.
     static constexpr int32_t MAX_BUCKETS = int32_t(1) << 30;

@@ -56,7 +56,7 @@ bool DFSStack::tryPut(SuccessorPair* pair) {
     std::uint32_t hash;
     try {
         hash = discreteHash(*state);
-        for (base::HashEntry* node = table.buckets[hash >> table.shift]; node != nullptr; node = node->next) {
+        for (ChainedHashTable::Node* node = table.buckets[hash >> table.shift]; node != nullptr; node = node->next) {
             if (node->hash != hash) continue;
             Entry* entry = static_cast<Entry*>(node);
             if (!entry->state->equal(*state) || !entry->state->zone.intersects(state->zone) || !onPath(entry))

@@ -28,7 +28,7 @@ class System;
 /// every walk is a loop, so the depth of the search costs no call depth.
 class DFSStack : public pipeline::AbstractFilter<SuccessorPair, LivenessReport> {
 public:
-    struct Entry : base::HashEntry {
+    struct Entry : ChainedHashTable::Node {
         SymbolicState* state;
         /// The transition that led to the state.
         ConstEdgeArray edges;

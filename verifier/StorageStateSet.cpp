@@ -121,6 +121,7 @@ bool StorageStateSet::sameDiscrete(const Entry* entry, Probe& probe) const {
     probe.discreteKnown = true;
     probe.discreteParts[0] = entry->parts[0];
     probe.discreteParts[1] = entry->parts[1];
+    probe.partIndex = indexOfPart(entry);
     return true;
 }
 
@@ -205,28 +206,10 @@ bool StorageStateSet::includes(Entry* entry, Probe& probe) {
                                         reinterpret_cast<storage::zone_handle_t>(entry->parts[3]));
 }
 
-StorageStateSet::PartIndex* StorageStateSet::lookUp(const PartKey& key) {
-    // Looks come in runs for one part: an insertion's scan, the new entry,
-    // the one it goes before in the chain.
-    if (key == lastKey) return lastIndex;
-    const auto it = indices.find(key);
-    if (it == indices.end()) return nullptr;
-    lastKey = key;
-    lastIndex = it->second.get();
-    return lastIndex;
-}
-
-StorageStateSet::PartIndex* StorageStateSet::findIndex(const Probe& probe) {
-    if (indices.empty() || !probe.discreteKnown) return nullptr;
-    return lookUp(PartKey{probe.discreteParts[0], probe.discreteParts[1]});
-}
-
 StorageStateSet::PartIndex* StorageStateSet::indexFor(Probe& probe) {
     for (Entry* e = chain(probe.hash); e != nullptr && !probe.discreteKnown; e = static_cast<Entry*>(e->next))
         if (e->hash == probe.hash) sameDiscrete(e, probe);
-    PartIndex* index = findIndex(probe);
-    probe.partIndex = index;
-    return index;
+    return static_cast<PartIndex*>(probe.partIndex);
 }
 
 StorageStateSet::Scan StorageStateSet::scanIndex(Probe& probe, bool wantCovers) {
@@ -369,44 +352,59 @@ const uint32_t* StorageStateSet::makeMember(Entry* entry) {
     return halfCells(entry);
 }
 
+StorageStateSet::PartIndex* StorageStateSet::takeIndex() {
+    while (!emptied.empty()) {
+        PartIndex& index = *indices[emptied.back()];
+        emptied.pop_back();
+        index.listed = false;
+        // Listed, it may have taken members since: only a still empty one
+        // serves, and no stored entry names it then.
+        if (index.enabled && index.members.empty()) return &index;
+    }
+    auto made = std::make_unique<PartIndex>();
+    made->number = uint32_t(indices.size());
+    indices.push_back(std::move(made));
+    return indices.back().get();
+}
+
 void StorageStateSet::buildIndex(Probe& probe) {
-    const PartKey key{probe.discreteParts[0], probe.discreteParts[1]};
     PartIndex* index = nullptr;
     try {
-        index = indices.emplace(key, std::make_unique<PartIndex>()).first->second.get();
+        index = takeIndex();
     } catch (const std::bad_alloc&) {
         return; // without an index the chain is walked, as before
     }
-    try {
-        Entry* previous = nullptr;
-        for (Entry* e = chain(probe.hash); e != nullptr; previous = e, e = static_cast<Entry*>(e->next)) {
-            if (e->hash != probe.hash || e->parts[0] != key.locations || e->parts[1] != key.integers) continue;
+    // Every entry of the part names the index, also once it is disabled, so
+    // that the next insertion finds it and does not build it again.
+    Entry* previous = nullptr;
+    for (Entry* e = chain(probe.hash); e != nullptr; previous = e, e = static_cast<Entry*>(e->next)) {
+        if (e->hash != probe.hash || e->parts[0] != probe.discreteParts[0] || e->parts[1] != probe.discreteParts[1])
+            continue;
+        e->tag = index->number + 1;
+        if (!index->enabled) continue;
+        try {
             const uint32_t* cells = makeMember(e);
-            if (cells == nullptr || index->members.size() >= MAX_SLOTS) {
+            if (cells == nullptr || index->members.size() >= MAX_SLOTS)
                 disable(*index);
-                return;
-            }
-            index->add(e, cells, nullptr, cellCount(), summed(), previous);
+            else
+                index->add(e, cells, nullptr, cellCount(), summed(), previous);
+        } catch (const std::bad_alloc&) {
+            disable(*index);
         }
-    } catch (const std::bad_alloc&) {
-        disable(*index);
-        return;
     }
     probe.partIndex = index;
 }
 
 void StorageStateSet::entered(Entry* entry, Probe& probe) {
+    entry->tag = 0;
     if (!indexParts || clockCount < 2) return;
-    if (indices.empty() && probe.matches < COPY_FROM_MATCHES) return;
-    // The scan that settled the insertion found the part's index already.
+    // The scan or walk met the part's index in its first entry.
     PartIndex* found = static_cast<PartIndex*>(probe.partIndex);
     if (found == nullptr) {
-        found = lookUp(PartKey{entry->parts[0], entry->parts[1]});
-        if (found == nullptr) {
-            if (probe.matches >= COPY_FROM_MATCHES && probe.discreteKnown) buildIndex(probe);
-            return;
-        }
+        if (probe.matches >= COPY_FROM_MATCHES && probe.discreteKnown) buildIndex(probe);
+        return;
     }
+    entry->tag = found->number + 1;
     PartIndex& index = *found;
     if (!index.enabled) return;
     try {
@@ -425,7 +423,7 @@ void StorageStateSet::entered(Entry* entry, Probe& probe) {
 }
 
 StorageStateSet::PartIndex& StorageStateSet::indexOf(const Entry* entry) {
-    PartIndex* index = lookUp(PartKey{entry->parts[0], entry->parts[1]});
+    PartIndex* index = indexOfPart(entry);
     assert(index != nullptr && "an entry with a slot belongs to an index");
     assert(index->members[slotOf(entry) - 1] == entry);
     return *index;
@@ -433,7 +431,17 @@ StorageStateSet::PartIndex& StorageStateSet::indexOf(const Entry* entry) {
 
 void StorageStateSet::left(Entry* entry) {
     const uint32_t slot = slotOf(entry);
-    if (slot != 0) indexOf(entry).removeAt(slot - 1, summed());
+    if (slot == 0) return;
+    PartIndex& index = indexOf(entry);
+    index.removeAt(slot - 1, summed());
+    if (index.members.empty() && !index.listed) {
+        try {
+            emptied.push_back(index.number);
+            index.listed = true;
+        } catch (const std::bad_alloc&) {
+            // Not listed, the index is not used again: it only costs memory.
+        }
+    }
 }
 
 void StorageStateSet::relinked(Entry* entry, Entry* before) {

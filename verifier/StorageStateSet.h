@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 /// State set over the hash-consed storages: locations, integers and metas in
@@ -76,7 +75,7 @@ protected:
     static constexpr uint32_t MAX_SLOTS = (uint32_t(1) << (32 - SLOT_SHIFT)) - 2;
 
     /// The entry is of the probe's discrete part; the first match teaches
-    /// the probe the part's handles.
+    /// the probe the part's handles and index.
     bool sameDiscrete(const Entry* entry, Probe& probe) const;
     /// Relation of the probe's zone to the entry's stored zone.
     dbm::relation_t relation(const Entry* entry, const Probe& probe) const {
@@ -106,6 +105,8 @@ private:
         std::vector<Entry*> before;         // the entry before each member in its chain (null: none)
         int64_t measured = 0;               // members whose measure is not 0
         bool enabled = true;
+        uint32_t number = 0;                // in indices
+        bool listed = false;                // in emptied
 
         /// Adds a member with its zone's n cells and their block sums (made
         /// here when null), and what precedes it in its chain; out of
@@ -119,21 +120,12 @@ private:
         /// Takes out the member at a slot; the last one moves there.
         void removeAt(size_t at, bool summed);
     };
-    struct PartKey {
-        uintptr_t locations, integers;
-        bool operator==(const PartKey& o) const { return locations == o.locations && integers == o.integers; }
-    };
-    struct PartKeyHash {
-        size_t operator()(const PartKey& k) const {
-            return size_t(k.locations * 0x9e3779b97f4a7c15ull ^ (k.integers + 0x632be59bd9b4e019ull));
-        }
-    };
     static uint32_t slotOf(const Entry* entry) { return entry->flags >> SLOT_SHIFT; }
-    /// The index of a part, or null; indices are never taken out of the map,
-    /// so the last one found stays valid.
-    PartIndex* lookUp(const PartKey& key);
-    /// The index of the probe's part (its handles known), or null.
-    PartIndex* findIndex(const Probe& probe);
+    /// The index of the part of a stored entry, or null: every stored entry
+    /// of a part with an index holds 1 + its number in its tag, 0 otherwise.
+    PartIndex* indexOfPart(const Entry* entry) const {
+        return entry->tag != 0 ? indices[entry->tag - 1].get() : nullptr;
+    }
     /// Finds the probe's part and its index without a full walk: the first
     /// entry of the part tells its handles. Null when it has no index.
     PartIndex* indexFor(Probe& probe);
@@ -151,6 +143,8 @@ private:
     const uint32_t* makeMember(Entry* entry);
     /// Builds the index of the probe's part from the chain.
     void buildIndex(Probe& probe);
+    /// An index with no member: an emptied one, or a new one (std::bad_alloc).
+    PartIndex* takeIndex();
     void disable(PartIndex& index);
     size_t cellWords() const { return dbm::halfCellWords(uint32_t(clockCount)); }
     size_t cellCount() const { return size_t(clockCount) * size_t(clockCount - 1); }
@@ -192,9 +186,10 @@ private:
     std::vector<dbm::raw_t> scratch;   // a decoded zone on its way to a copy
     std::vector<uint32_t> coveredSlots; // the slots a scan found covered, rising
     size_t coveredCount = 0;            // and their number
-    std::unordered_map<PartKey, std::unique_ptr<PartIndex>, PartKeyHash> indices;
-    PartKey lastKey{0, 0};          // the part last looked up with an index,
-    PartIndex* lastIndex = nullptr; // and that index
+    /// Indices by number. One whose part has no stored entry left waits in
+    /// emptied to serve another part; its number may be listed twice.
+    std::vector<std::unique_ptr<PartIndex>> indices;
+    std::vector<uint32_t> emptied;
 };
 
 StateSet<void const*>* createStorageStateSet();
