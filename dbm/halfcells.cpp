@@ -57,11 +57,27 @@ inline int16_t groupSum(const int16_t* groups, size_t m, size_t k) {
     return groups[m / halfCellSumGroup * halfCellSumGroupHalves + k * halfCellSumGroup + m % halfCellSumGroup];
 }
 
-size_t findIncludingPortable(const uint32_t* a, const uint32_t* mine, const int16_t* sums,
+/// The group's bounds show that none of its zones includes a nor, when
+/// wantCovers, lies inside it.
+inline bool groupPassedOver(const int16_t* bounds, const uint32_t* mine, bool wantCovers) {
+    bool noneIncludes = false, noneInside = false;
+    for (size_t k = 0; k < kSums; ++k) {
+        noneInside = noneInside || bounds[k] > halfAt(mine, k);
+        noneIncludes = noneIncludes || halfAt(mine, k) > bounds[kSums + k];
+    }
+    return noneIncludes && (noneInside || !wantCovers);
+}
+
+size_t findIncludingPortable(const uint32_t* a, const uint32_t* mine, const int16_t* sums, const int16_t* bounds,
                              const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
                              size_t* coveredCount) {
     size_t found = 0;
     for (size_t m = 0; m < count; ++m) {
+        if (bounds != nullptr && m % halfCellSumGroup == 0 &&
+            groupPassedOver(bounds + m / halfCellSumGroup * halfCellBoundHalves, mine, covered != nullptr)) {
+            m += halfCellSumGroup - 1;
+            continue;
+        }
         if (sums != nullptr) {
             bool above = false, below = false;
             for (size_t k = 0; k < kSums; ++k) {
@@ -186,13 +202,31 @@ __attribute__((target("avx2"))) inline int zoneVerdictAvx2(const uint32_t* a, co
     return !up ? 0 : !down ? 1 : 2;
 }
 
+/// groupPassedOver in one vector: the least sums above a's somewhere, the
+/// greatest below a's somewhere.
+__attribute__((target("sse2"))) inline bool groupPassedOverSse2(const int16_t* bounds, __m128i mine,
+                                                                bool wantCovers) {
+    const __m128i least = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bounds));
+    const __m128i greatest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bounds + kSums));
+    const bool noneIncludes = _mm_movemask_epi8(_mm_cmpgt_epi16(mine, greatest)) != 0;
+    return noneIncludes && (!wantCovers || _mm_movemask_epi8(_mm_cmpgt_epi16(least, mine)) != 0);
+}
+
 /// The scan over every zone, or over the zones that a group's sums leave
-/// open, with the cell verdict of one width.
+/// open, with the cell verdict of one width; groups that their bounds pass
+/// over are not read.
 template <int (*verdict)(const uint32_t*, const uint32_t*, size_t), class Groups>
-__attribute__((always_inline)) inline size_t scanZones(const uint32_t* a, bool withSums, Groups incomparable, const uint32_t* const* zones,
-                        size_t count, size_t n, uint32_t* covered, size_t* coveredCount) {
+__attribute__((always_inline)) inline size_t scanZones(const uint32_t* a, const uint32_t* mine, bool withSums,
+                                                       const int16_t* bounds, Groups incomparable,
+                                                       const uint32_t* const* zones, size_t count, size_t n,
+                                                       uint32_t* covered, size_t* coveredCount) {
     size_t found = 0;
+    const __m128i mineSums =
+        bounds != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine)) : _mm_setzero_si128();
     for (size_t first = 0; first < count; first += halfCellSumGroup) {
+        if (bounds != nullptr &&
+            groupPassedOverSse2(bounds + first / halfCellSumGroup * halfCellBoundHalves, mineSums, covered != nullptr))
+            continue;
         uint32_t open = withSums ? openZones(incomparable(first / halfCellSumGroup), first, count)
                                  : openZones(0, first, count);
         while (open != 0) {
@@ -208,10 +242,11 @@ __attribute__((always_inline)) inline size_t scanZones(const uint32_t* a, bool w
 }
 
 __attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, const uint32_t* mine,
-                                                         const int16_t* sums, const uint32_t* const* zones,
+                                                         const int16_t* sums, const int16_t* bounds,
+                                                         const uint32_t* const* zones,
                                                          size_t count, size_t n, uint32_t* covered,
                                                          size_t* coveredCount) {
-    if (n < 8) return findIncludingPortable(a, mine, sums, zones, count, n, covered, coveredCount);
+    if (n < 8) return findIncludingPortable(a, mine, sums, bounds, zones, count, n, covered, coveredCount);
     __m128i lanes[kSums];
     for (size_t k = 0; k < kSums; ++k) lanes[k] = _mm_set1_epi16(halfAt(mine, k));
     // Two bits a zone whose sums lie above a's in one block and below in another.
@@ -230,14 +265,16 @@ __attribute__((target("sse2"))) size_t findIncludingSse2(const uint32_t* a, cons
         }
         return bits;
     };
-    return scanZones<zoneVerdictSse2>(a, sums != nullptr, incomparable, zones, count, n, covered, coveredCount);
+    return scanZones<zoneVerdictSse2>(a, mine, sums != nullptr, sums != nullptr ? bounds : nullptr, incomparable,
+                                      zones, count, n, covered, coveredCount);
 }
 
 __attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, const uint32_t* mine,
-                                                         const int16_t* sums, const uint32_t* const* zones,
+                                                         const int16_t* sums, const int16_t* bounds,
+                                                         const uint32_t* const* zones,
                                                          size_t count, size_t n, uint32_t* covered,
                                                          size_t* coveredCount) {
-    if (n < 16) return findIncludingSse2(a, mine, sums, zones, count, n, covered, coveredCount);
+    if (n < 16) return findIncludingSse2(a, mine, sums, bounds, zones, count, n, covered, coveredCount);
     __m256i lanes[kSums];
     for (size_t k = 0; k < kSums; ++k) lanes[k] = _mm256_set1_epi16(halfAt(mine, k));
     const auto incomparable = [&](size_t group) __attribute__((target("avx2"))) {
@@ -251,7 +288,8 @@ __attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, cons
         }
         return uint32_t(_mm256_movemask_epi8(_mm256_and_si256(above, below)));
     };
-    return scanZones<zoneVerdictAvx2>(a, sums != nullptr, incomparable, zones, count, n, covered, coveredCount);
+    return scanZones<zoneVerdictAvx2>(a, mine, sums != nullptr, sums != nullptr ? bounds : nullptr, incomparable,
+                                      zones, count, n, covered, coveredCount);
 }
 
 
@@ -273,10 +311,11 @@ __attribute__((target(TEMPEX_AVX512))) inline int zoneVerdictAvx512(const uint32
 }
 
 __attribute__((target(TEMPEX_AVX512))) size_t findIncludingAvx512(const uint32_t* a, const uint32_t* mine,
-                                                                  const int16_t* sums, const uint32_t* const* zones,
+                                                                  const int16_t* sums, const int16_t* bounds,
+                                                                  const uint32_t* const* zones,
                                                                   size_t count, size_t n, uint32_t* covered,
                                                                   size_t* coveredCount) {
-    if (n < 16) return findIncludingSse2(a, mine, sums, zones, count, n, covered, coveredCount);
+    if (n < 16) return findIncludingSse2(a, mine, sums, bounds, zones, count, n, covered, coveredCount);
     __m256i lanes[kSums];
     for (size_t k = 0; k < kSums; ++k) lanes[k] = _mm256_set1_epi16(halfAt(mine, k));
     const auto incomparable = [&](size_t group) __attribute__((target(TEMPEX_AVX512))) {
@@ -291,7 +330,8 @@ __attribute__((target(TEMPEX_AVX512))) size_t findIncludingAvx512(const uint32_t
         // Two bits a zone, as the other widths give them.
         return _pdep_u32(above & below, 0x55555555u) * 3;
     };
-    return scanZones<zoneVerdictAvx512>(a, sums != nullptr, incomparable, zones, count, n, covered, coveredCount);
+    return scanZones<zoneVerdictAvx512>(a, mine, sums != nullptr, sums != nullptr ? bounds : nullptr, incomparable,
+                                        zones, count, n, covered, coveredCount);
 }
 
 #endif
@@ -300,8 +340,8 @@ struct Kernel {
     const char* name;
     relation_t (*relation)(const uint32_t*, const uint32_t*, size_t);
     bool (*included)(const uint32_t*, const uint32_t*, size_t);
-    size_t (*findIncluding)(const uint32_t*, const uint32_t*, const int16_t*, const uint32_t* const*, size_t, size_t,
-                            uint32_t*, size_t*);
+    size_t (*findIncluding)(const uint32_t*, const uint32_t*, const int16_t*, const int16_t*, const uint32_t* const*,
+                            size_t, size_t, uint32_t*, size_t*);
 };
 
 /// The kernels this processor can run, narrowest first.
@@ -424,6 +464,22 @@ void putHalfCellSums(int16_t* groups, size_t m, const uint32_t* sums) {
     for (size_t k = 0; k < kSums; ++k) at[k * halfCellSumGroup] = halfAt(sums, k);
 }
 
+void writeHalfCellBounds(const int16_t* groups, size_t count, size_t g, int16_t* bounds) {
+    const size_t first = g * halfCellSumGroup, end = std::min(count, first + halfCellSumGroup);
+    assert(first < end);
+    int16_t* to = bounds + g * halfCellBoundHalves;
+    for (size_t k = 0; k < kSums; ++k) {
+        const int16_t* run = groups + g * halfCellSumGroupHalves + k * halfCellSumGroup;
+        int16_t least = run[0], greatest = run[0];
+        for (size_t m = 1; m < end - first; ++m) {
+            least = std::min(least, run[m]);
+            greatest = std::max(greatest, run[m]);
+        }
+        to[k] = least;
+        to[kSums + k] = greatest;
+    }
+}
+
 void copyHalfCellSums(int16_t* groups, size_t to, size_t from) {
     int16_t* x = groups + to / halfCellSumGroup * halfCellSumGroupHalves + to % halfCellSumGroup;
     const int16_t* y = groups + from / halfCellSumGroup * halfCellSumGroupHalves + from % halfCellSumGroup;
@@ -445,18 +501,20 @@ relation_t relationOfHalfCells(const uint32_t* a, const uint32_t* b, size_t n) {
 bool isIncludedHalfCells(const uint32_t* a, const uint32_t* b, size_t n) { return kBest.included(a, b, n); }
 
 size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* aSums, const int16_t* sums,
-                              const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
-                              size_t* coveredCount) {
+                              const int16_t* bounds, const uint32_t* const* zones, size_t count, size_t n,
+                              uint32_t* covered, size_t* coveredCount) {
     assert(sums == nullptr || (n >= kSums && aSums != nullptr));
-    return kBest.findIncluding(a, aSums, sums, zones, count, n, covered, coveredCount);
+    assert(bounds == nullptr || sums != nullptr);
+    return kBest.findIncluding(a, aSums, sums, bounds, zones, count, n, covered, coveredCount);
 }
 
 size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* aSums, const int16_t* sums,
-                                  const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
-                                  size_t* coveredCount) {
+                                  const int16_t* bounds, const uint32_t* const* zones, size_t count, size_t n,
+                                  uint32_t* covered, size_t* coveredCount) {
     assert(kernel >= 0 && kernel < halfCellKernelCount());
     assert(sums == nullptr || (n >= kSums && aSums != nullptr));
-    return kernelTable().kernels[kernel].findIncluding(a, aSums, sums, zones, count, n, covered, coveredCount);
+    assert(bounds == nullptr || sums != nullptr);
+    return kernelTable().kernels[kernel].findIncluding(a, aSums, sums, bounds, zones, count, n, covered, coveredCount);
 }
 
 int halfCellKernelCount() { return kernelTable().count; }

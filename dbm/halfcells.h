@@ -70,16 +70,30 @@ void copyHalfCellSums(int16_t* groups, size_t to, size_t from);
 /// Zones a and b trade block sums.
 void swapHalfCellSums(int16_t* groups, size_t a, size_t b);
 
+/// The bounds of a group: the least of each block sum over its zones, then
+/// the greatest. A zone of the group can include another only if the
+/// greatest sums are all at least the other's, and lie inside it only if the
+/// least are all at most: most groups are passed over from these 32 bytes.
+constexpr size_t halfCellBoundHalves = 4 * halfCellSumWords;
+/// Halves that the bounds of the groups of count zones take.
+inline size_t halfCellBoundsHalves(size_t count) {
+    return (count + halfCellSumGroup - 1) / halfCellSumGroup * halfCellBoundHalves;
+}
+/// Writes the bounds of group g of count zones' sums into bounds, the
+/// bounds of every group one after the other.
+void writeHalfCellBounds(const int16_t* groups, size_t count, size_t g, int16_t* bounds);
+
 /// The first of count zones (the cells of each, as above, at zones[m]) that
 /// includes a (Subset or Equal), or count when none does; then, when covered
 /// is given (room for count), it holds in order the positions of the zones
 /// that a includes, and *coveredCount their number. With sums (n >= 8), the
 /// block sums of the zones in groups, and aSums, those of a, a zone is read
 /// only when its sums leave the answer open: the scan reads contiguous
-/// memory otherwise.
+/// memory otherwise. With bounds too, the groups' bounds, a group is passed
+/// over when they show that none of its zones can be the answer.
 size_t findIncludingHalfCells(const uint32_t* a, const uint32_t* aSums, const int16_t* sums,
-                              const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
-                              size_t* coveredCount);
+                              const int16_t* bounds, const uint32_t* const* zones, size_t count, size_t n,
+                              uint32_t* covered, size_t* coveredCount);
 
 /// The kernels, for cross-checks: 0 is the portable loop, the others the
 /// vector units this processor has, in order of width. Names them too.
@@ -88,8 +102,8 @@ const char* halfCellKernelName(int kernel);
 relation_t relationOfHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* b, size_t n);
 bool isIncludedHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* b, size_t n);
 size_t findIncludingHalfCellsWith(int kernel, const uint32_t* a, const uint32_t* aSums, const int16_t* sums,
-                                  const uint32_t* const* zones, size_t count, size_t n, uint32_t* covered,
-                                  size_t* coveredCount);
+                                  const int16_t* bounds, const uint32_t* const* zones, size_t count, size_t n,
+                                  uint32_t* covered, size_t* coveredCount);
 
 } // namespace dbm
 

@@ -233,8 +233,9 @@ StorageStateSet::Scan StorageStateSet::scanIndex(Probe& probe, bool wantCovers) 
     coveredCount = 0;
     const bool withSums = summed();
     const size_t found = dbm::findIncludingHalfCells(
-        mine, withSums ? probeSums(probe) : nullptr, withSums ? index->sums.data() : nullptr, index->cells.data(),
-        members, cellCount(), wantCovers ? coveredSlots.data() : nullptr, wantCovers ? &coveredCount : nullptr);
+        mine, withSums ? probeSums(probe) : nullptr, withSums ? index->sums.data() : nullptr,
+        withSums ? index->bounds.data() : nullptr, index->cells.data(), members, cellCount(),
+        wantCovers ? coveredSlots.data() : nullptr, wantCovers ? &coveredCount : nullptr);
     if (found != members) {
         index->moveToFront(found, summed());
         return Scan::INSIDE;
@@ -285,7 +286,10 @@ void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, const u
     };
     room(cells, 1);
     const size_t m = members.size();
-    if (summed && m % dbm::halfCellSumGroup == 0) room(sums, dbm::halfCellSumGroupHalves);
+    if (summed && m % dbm::halfCellSumGroup == 0) {
+        room(sums, dbm::halfCellSumGroupHalves);
+        room(bounds, dbm::halfCellBoundHalves);
+    }
     room(members, 1);
     room(before, 1);
     cells.push_back(zone);
@@ -301,6 +305,10 @@ void StorageStateSet::PartIndex::add(Entry* entry, const uint32_t* zone, const u
     }
     members.push_back(entry);
     before.push_back(previous);
+    if (summed) {
+        bounds.resize(dbm::halfCellBoundsHalves(m + 1));
+        bound(m);
+    }
     setSlot(entry, members.size());
     if (entry->measure != 0) ++measured;
 }
@@ -319,7 +327,15 @@ void StorageStateSet::PartIndex::removeAt(size_t at, bool summed) {
     members.pop_back();
     before.pop_back();
     cells.pop_back();
-    if (summed) sums.resize(dbm::halfCellSumHalves(last));
+    if (summed) {
+        sums.resize(dbm::halfCellSumHalves(last));
+        bounds.resize(dbm::halfCellBoundsHalves(last));
+        // The slot's group has another member, the last one's one fewer.
+        if (at < last) bound(at);
+        if (last % dbm::halfCellSumGroup != 0 &&
+            (at == last || last / dbm::halfCellSumGroup != at / dbm::halfCellSumGroup))
+            bound(last - 1);
+    }
 }
 
 void StorageStateSet::PartIndex::moveToFront(size_t at, bool summed) {
@@ -327,7 +343,13 @@ void StorageStateSet::PartIndex::moveToFront(size_t at, bool summed) {
     std::swap(members[0], members[at]);
     std::swap(before[0], before[at]);
     std::swap(cells[0], cells[at]);
-    if (summed) dbm::swapHalfCellSums(sums.data(), 0, at);
+    if (summed && at >= dbm::halfCellSumGroup) {
+        dbm::swapHalfCellSums(sums.data(), 0, at);
+        bound(0);
+        bound(at);
+    } else if (summed) {
+        dbm::swapHalfCellSums(sums.data(), 0, at); // one group: its bounds stay
+    }
     setSlot(members[0], 1);
     setSlot(members[at], at + 1);
 }
@@ -338,6 +360,7 @@ void StorageStateSet::disable(PartIndex& index) {
     std::vector<Entry*>().swap(index.before);
     std::vector<const uint32_t*>().swap(index.cells);
     std::vector<int16_t>().swap(index.sums);
+    std::vector<int16_t>().swap(index.bounds);
     index.measured = 0;
     index.enabled = false;
 }

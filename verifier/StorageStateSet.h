@@ -101,6 +101,7 @@ private:
     struct PartIndex {
         std::vector<const uint32_t*> cells; // each member's 16-bit cells, in its copy
         std::vector<int16_t> sums;          // the block sums of the members' cells in groups, when summed
+        std::vector<int16_t> bounds;        // and the bounds of each group
         std::vector<Entry*> members;
         std::vector<Entry*> before;         // the entry before each member in its chain (null: none)
         int64_t measured = 0;               // members whose measure is not 0
@@ -119,6 +120,8 @@ private:
         void moveToFront(size_t at, bool summed);
         /// Takes out the member at a slot; the last one moves there.
         void removeAt(size_t at, bool summed);
+        /// Makes the bounds of the group of a slot again.
+        void bound(size_t at) { dbm::writeHalfCellBounds(sums.data(), members.size(), at / dbm::halfCellSumGroup, bounds.data()); }
     };
     static uint32_t slotOf(const Entry* entry) { return entry->flags >> SLOT_SHIFT; }
     /// The index of the part of a stored entry, or null: every stored entry

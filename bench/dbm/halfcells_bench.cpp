@@ -30,7 +30,8 @@ std::vector<raw_t> randomZone(std::mt19937& rng, uint32_t dim) {
 }
 
 // One scan of a part's index for a zone that no member relates to, with
-// each kernel this processor has: range(0) the kernel, range(1) the members.
+// each kernel this processor has: range(0) the kernel, range(1) the members,
+// range(2) whether the groups' bounds are read first.
 void BM_scanIndex(benchmark::State& state) {
     const int kernel = int(state.range(0));
     if (kernel >= dbm::halfCellKernelCount()) {
@@ -52,6 +53,10 @@ void BM_scanIndex(benchmark::State& state) {
         dbm::putHalfCellSums(sums.data(), m, s);
         zones.push_back(&cells[m * words]);
     }
+    std::vector<int16_t> bounds(dbm::halfCellBoundsHalves(count));
+    for (size_t g = 0; g * dbm::halfCellSumGroup < count; ++g)
+        dbm::writeHalfCellBounds(sums.data(), count, g, bounds.data());
+    const int16_t* groupBounds = state.range(2) != 0 ? bounds.data() : nullptr;
     std::vector<std::vector<uint32_t>> probes;
     for (int p = 0; p < 16; ++p) {
         const std::vector<raw_t> z = randomZone(rng, dim);
@@ -65,7 +70,7 @@ void BM_scanIndex(benchmark::State& state) {
     for (auto _ : state) {
         const std::vector<uint32_t>& p = probes[k++ % probes.size()];
         size_t coveredCount = 0;
-        found += dbm::findIncludingHalfCellsWith(kernel, p.data(), p.data() + words, sums.data(), zones.data(),
+        found += dbm::findIncludingHalfCellsWith(kernel, p.data(), p.data() + words, sums.data(), groupBounds, zones.data(),
                                                  count, n, covered.data(), &coveredCount) != count;
         benchmark::DoNotOptimize(coveredCount);
     }
@@ -74,6 +79,6 @@ void BM_scanIndex(benchmark::State& state) {
     state.counters["ns/zone"] = benchmark::Counter(double(count) * double(state.iterations()),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_scanIndex)->ArgsProduct({{0, 1, 2, 3}, {1024}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_scanIndex)->ArgsProduct({{0, 1, 2, 3}, {1024}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 } // namespace

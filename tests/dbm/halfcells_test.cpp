@@ -141,14 +141,20 @@ TEST(HalfCells, ScanFindsTheFirstIncludingZoneOrListsTheCoveredOnes) {
                 dbm::writeHalfCellSums(&zones[z * words], n, sums);
                 dbm::putHalfCellSums(heads.data(), z, sums);
             }
+            std::vector<int16_t> bounds(dbm::halfCellBoundsHalves(kept.size()));
+            for (size_t g = 0; headed && g * dbm::halfCellSumGroup < kept.size(); ++g)
+                dbm::writeHalfCellBounds(heads.data(), kept.size(), g, bounds.data());
             std::vector<const uint32_t*> at;
             for (size_t z = 0; z < kept.size(); ++z) at.push_back(&zones[z * words]);
             for (int k = 0; k < dbm::halfCellKernelCount(); ++k) {
-                for (const int16_t* h : {static_cast<const int16_t*>(nullptr), headed ? static_cast<const int16_t*>(heads.data()) : nullptr}) {
-                    SCOPED_TRACE(::testing::Message() << dbm::halfCellKernelName(k) << (h ? " with block sums" : ""));
+                for (int form = 0; form < 3; ++form) {
+                    // Cells only, with block sums, with their groups' bounds too.
+                    const int16_t* h = form > 0 && headed ? heads.data() : nullptr;
+                    const int16_t* b = form > 1 && headed ? bounds.data() : nullptr;
+                    SCOPED_TRACE(::testing::Message() << dbm::halfCellKernelName(k) << " form " << form);
                     std::vector<uint32_t> told(kept.size(), 99);
                     size_t toldCount = 99;
-                    EXPECT_EQ(dbm::findIncludingHalfCellsWith(k, mine.data(), mineSums.data(), h, at.data(), kept.size(), n,
+                    EXPECT_EQ(dbm::findIncludingHalfCellsWith(k, mine.data(), mineSums.data(), h, b, at.data(), kept.size(), n,
                                                               told.data(), &toldCount),
                               expected);
                     if (expected == kept.size()) {
