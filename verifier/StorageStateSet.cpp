@@ -88,11 +88,11 @@ AbstractStateSet::Entry* StorageStateSet::pack(Probe& probe) {
     // decoding.
     const auto* index = static_cast<const PartIndex*>(probe.partIndex);
     const bool many = clockCount >= 2 && (probe.matches >= COPY_FROM_MATCHES || (index != nullptr && index->enabled));
-    const bool fresh = clockCount >= 3 && copies != nullptr && copies->size() < freshCopyLimit();
+    const bool fresh = clockCount >= 3 && copies != nullptr && copies->size() + ownCopies < freshCopyLimit();
     const bool copy = copies != nullptr && indexParts && (many || fresh);
     if (copy) {
-        e->flags |= many ? COPY_FLAG : COPY_FLAG | FRESH_FLAG;
-        e->parts[3] = reinterpret_cast<uintptr_t>(saveCopy(probe.zone->getMatrix(), probeCells(probe)));
+        if (!many) e->flags |= FRESH_FLAG;
+        storeCopy(e, probe.zone->getMatrix(), probeCells(probe));
     } else {
         e->parts[3] = reinterpret_cast<uintptr_t>(
             zones->save(probe.zone->getMatrix(), uint32_t(clockCount), zoneHash(*probe.zone)));
@@ -104,7 +104,17 @@ void StorageStateSet::releaseParts(Entry* entry) {
     discrete->release(entry->parts[0]);
     discrete->release(entry->parts[1]);
     discrete->release(entry->parts[2]);
-    zoneStorage(entry)->release(reinterpret_cast<storage::zone_handle_t>(entry->parts[3]));
+    releaseZone(entry);
+}
+
+void StorageStateSet::releaseZone(Entry* entry) {
+    const auto handle = reinterpret_cast<storage::zone_handle_t>(entry->parts[3]);
+    if ((entry->flags & OWN_FLAG) != 0) {
+        allocator->deallocate(const_cast<uint32_t*>(handle), ownCopyWords());
+        --ownCopies;
+    } else {
+        zoneStorage(entry)->release(handle);
+    }
 }
 
 void StorageStateSet::deallocate(Entry* entry) {
@@ -152,10 +162,21 @@ uint32_t StorageStateSet::cellsHash(const dbm::raw_t* matrix, const uint32_t* ce
                             : zoneHash(matrix, uint32_t(clockCount));
 }
 
-storage::zone_handle_t StorageStateSet::saveCopy(const dbm::raw_t* matrix, const uint32_t* cells) {
-    const uint32_t hash = cellsHash(matrix, cells);
-    return cells != nullptr && clockCount >= 3 ? copies->saveHalfCells(cells, uint32_t(clockCount), hash)
-                                               : copies->save(matrix, uint32_t(clockCount), hash);
+void StorageStateSet::storeCopy(Entry* entry, const dbm::raw_t* matrix, const uint32_t* cells) {
+    // A copy whose cells fit is the entry's own block: sharing equal copies
+    // would cost a look-up in a large table for every new state.
+    if (cells != nullptr && clockCount >= 3) {
+        uint32_t* block = allocator->allocate(ownCopyWords());
+        block[0] = dbm::halfCellCopyHeader(uint32_t(clockCount));
+        std::copy_n(cells, cellWords(), block + 1);
+        entry->parts[3] = reinterpret_cast<uintptr_t>(block);
+        entry->flags |= COPY_FLAG | OWN_FLAG;
+        ++ownCopies;
+    } else {
+        entry->parts[3] = reinterpret_cast<uintptr_t>(
+            copies->save(matrix, uint32_t(clockCount), cellsHash(matrix, cells)));
+        entry->flags |= COPY_FLAG;
+    }
 }
 
 void StorageStateSet::makeCopy(Entry* entry) {
@@ -163,10 +184,8 @@ void StorageStateSet::makeCopy(Entry* entry) {
     const uint32_t dim = zones->load(scratch.data(), graph);
     assert(dim == uint32_t(clockCount));
     const bool fits = dbm::writeHalfCells(scratch.data(), dim, copyHalves.data());
-    const storage::zone_handle_t copy = saveCopy(scratch.data(), fits ? copyHalves.data() : nullptr);
+    storeCopy(entry, scratch.data(), fits ? copyHalves.data() : nullptr);
     zones->release(graph);
-    entry->parts[3] = reinterpret_cast<uintptr_t>(copy);
-    entry->flags |= COPY_FLAG;
 }
 
 dbm::relation_t StorageStateSet::zoneRelation(Entry* entry, Probe& probe) {
@@ -500,10 +519,11 @@ void StorageStateSet::unpack(void const* key, SymbolicState* state) {
     assert(dim == uint32_t(clockCount) && "a stored zone has the dimension of the set's clocks");
     if ((e->flags & FRESH_FLAG) != 0) {
         Entry* own = live(key);
-        own->parts[3] = reinterpret_cast<uintptr_t>(
-            zones->save(zone.getMatrix(), dim, cellsHash(zone.getMatrix(), dbm::halfCellsOf(handle, dim))));
-        copies->release(handle);
-        own->flags &= ~(COPY_FLAG | FRESH_FLAG);
+        const storage::zone_handle_t graph =
+            zones->save(zone.getMatrix(), dim, cellsHash(zone.getMatrix(), dbm::halfCellsOf(handle, dim)));
+        releaseZone(own);
+        own->parts[3] = reinterpret_cast<uintptr_t>(graph);
+        own->flags &= ~(COPY_FLAG | FRESH_FLAG | OWN_FLAG);
     }
     restore(e, locations.data(), zone, state);
 }

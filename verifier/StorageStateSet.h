@@ -69,6 +69,8 @@ protected:
     static constexpr uint32_t COPY_FLAG = FIRST_PACKING_FLAG;
     /// The copy waits to become a minimal graph when the state is first taken.
     static constexpr uint32_t FRESH_FLAG = FIRST_PACKING_FLAG << 1;
+    /// The copy is the entry's own block in the pool, not one in copies.
+    static constexpr uint32_t OWN_FLAG = FIRST_PACKING_FLAG << 2;
     /// Flag bits from here up hold 1 + the entry's slot in its part's index,
     /// 0 outside any.
     static constexpr uint32_t SLOT_SHIFT = 8;
@@ -174,15 +176,20 @@ private:
     dbm::relation_t zoneRelation(Entry* entry, Probe& probe);
     /// The entry's minimal graph becomes a 16-bit copy.
     void makeCopy(Entry* entry);
-    /// Stores a copy of the zone, given also as cells where it fits (else
-    /// null). Copies, and the minimal graphs made from them, are hashed by
-    /// their cells where they fit: half the words of the matrix.
-    storage::zone_handle_t saveCopy(const dbm::raw_t* matrix, const uint32_t* cells);
+    /// Gives the entry a copy of the zone, given also as cells where it fits
+    /// (else null). Copies in copies, and the minimal graphs made from own
+    /// ones, are hashed by their cells where they fit: half the words of the
+    /// matrix.
+    void storeCopy(Entry* entry, const dbm::raw_t* matrix, const uint32_t* cells);
+    /// Gives back the entry's zone.
+    void releaseZone(Entry* entry);
+    size_t ownCopyWords() const { return 1 + cellWords(); }
     uint32_t cellsHash(const dbm::raw_t* matrix, const uint32_t* cells) const;
 
     /// 16-bit copies of the zones of discrete parts with many entries, under
     /// reduce; without it zones holds copies already.
     Ref<storage::DBMStorage> copies;
+    int64_t ownCopies = 0;             // entries' own copies alive
     std::vector<uint32_t> probeHalves; // the probe's zone as 16-bit cells
     uint32_t probeBlockSums[dbm::halfCellSumWords]; // and their block sums
     std::vector<uint32_t> copyHalves;  // a stored zone's on its way to a copy
