@@ -448,12 +448,21 @@ void writeHalfCellSums(const uint32_t* cells, size_t n, uint32_t* sums) {
     // keeps the order of cells, and sums keep the order of their terms: a
     // zone inside another still has no block sum above the other's.
     const size_t longest = (n + kSums - 1) / kSums + 1;
-    const int32_t limit = int32_t(32767 / longest);
+    const int16_t limit = int16_t(32767 / longest);
+    // The cells clamped in one pass that the compiler turns into vector code.
+    base::SmallBuffer<int16_t, 1024> clamped(n + 1);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(clamped.data(), cells, n * sizeof(int16_t));
+#else
+    for (size_t k = 0; k < n; ++k) clamped[k] = halfAt(cells, k);
+#endif
+    int16_t* c = clamped.data();
+    for (size_t k = 0; k < n; ++k) c[k] = std::min<int16_t>(std::max<int16_t>(c[k], int16_t(-limit)), limit);
     size_t k = 0;
     for (size_t b = 0; b < kSums; ++b) {
         const size_t end = (b + 1) * n / kSums;
         int32_t sum = 0;
-        for (; k < end; ++k) sum += std::min<int32_t>(std::max<int32_t>(halfAt(cells, k), -limit), limit);
+        for (; k < end; ++k) sum += c[k];
         const uint32_t h = uint32_t(sum) & 0xffffu;
         sums[b >> 1] = (b & 1) != 0 ? (sums[b >> 1] | h << 16) : h;
     }
