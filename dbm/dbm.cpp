@@ -184,20 +184,21 @@ void closePair(raw_t* dbm, uint32_t dim, uint32_t i, uint32_t j) {
     const raw_t c = cell(dbm, dim, i, j);
     assert(isFinite(c) && !contradicts(c, cell(dbm, dim, j, i)));
     const raw_t* rowj = row(dbm, dim, j);
-    raw_t* rowi = row(dbm, dim, i);
-    for (uint32_t m = 0; m < dim; ++m) {
-        if (isFinite(rowj[m])) {
-            const raw_t s = rawSum(c, rowj[m]);
-            if (s < rowi[m]) rowi[m] = s;
-        }
-    }
+    relaxRow(row(dbm, dim, i), rowj, c, dim);
     for (uint32_t r = 0; r < dim; ++r) {
         raw_t* rowr = row(dbm, dim, r);
         const raw_t ri = rowr[i];
         if (isInfinite(ri)) continue;
         const raw_t s = rawSum(ri, c);
         if (s >= rowr[j]) continue;
+        if (r != j && rowj[j] == rawLeZero) {
+            // The relaxation writes s into [r][j] itself (s + [j][j] = s);
+            // storing it first would stall the vector loads on that store.
+            relaxRow(rowr, rowj, s, dim);
+            continue;
+        }
         rowr[j] = s;
+        // Row j through itself, or a diagonal other than <= 0: in order.
         for (uint32_t m = 0; m < dim; ++m) {
             if (isFinite(rowj[m])) {
                 const raw_t t = rawSum(s, rowj[m]);
