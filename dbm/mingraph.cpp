@@ -451,93 +451,6 @@ relation_t relationImpl(const raw_t* dbm, uint32_t dim, const encoded_t* encoded
     return compareZones(dbm, scratch, dim);
 }
 
-/// The leaders' edges by 64-bit sums, for matrices with bounds too large for
-/// narrowLeaderEdges. A path as tight as the edge drops it.
-///
-/// The bounds are widened to 64 bits, where an infinite bound and the path of
-/// a leader through itself become one that no path through it can bring down
-/// to a finite bound: the inner loop then has a single test.
-void wideLeaderEdges(const raw_t* dbm, uint32_t dim, const int32_t* leaders, size_t nl, uint32_t* bitMatrix) {
-    constexpr int64_t kNoPath = int64_t(1) << 40;
-    auto widened = [](raw_t r) { return isInfinite(r) ? kNoPath : int64_t(r); };
-    WideBuffer columns(nl * nl), fromA(nl);
-    for (size_t bi = 0; bi < nl; ++bi)
-        for (size_t ki = 0; ki < nl; ++ki)
-            columns[bi * nl + ki] =
-                ki == bi ? kNoPath : widened(cell(dbm, dim, uint32_t(leaders[ki]), uint32_t(leaders[bi])));
-    for (size_t ai = 0; ai < nl; ++ai) {
-        const raw_t* row = dbm + size_t(leaders[ai]) * dim;
-        for (size_t ki = 0; ki < nl; ++ki) fromA[ki] = ki == ai ? kNoPath : widened(row[leaders[ki]]);
-        for (size_t bi = 0; bi < nl; ++bi) {
-            const raw_t ab = row[leaders[bi]];
-            if (bi == ai || isInfinite(ab)) continue;
-            const int64_t* toB = &columns[bi * nl];
-            bool implied = false;
-            for (size_t ki = 0; ki < nl; ++ki) {
-                if (fromA[ki] + toB[ki] - ((fromA[ki] | toB[ki]) & 1) <= ab) {
-                    implied = true;
-                    break;
-                }
-            }
-            if (!implied) setBit(bitMatrix, size_t(leaders[ai]) * dim + size_t(leaders[bi]));
-        }
-    }
-}
-
-typedef int32_t raw4 __attribute__((vector_size(16)));
-typedef uint32_t word4 __attribute__((vector_size(16)));
-
-/// Folded finite raws below this bound make every path of two in 32 bits exact.
-constexpr uint32_t kNarrowLimit = 1u << 28;
-/// Stands in for an infinite bound and for a leader's path through itself:
-/// added to any bound below kNarrowLimit, or to itself, it stays above every
-/// such bound and inside 32 bits.
-constexpr raw_t kNarrowNoPath = 0x3fffffff;
-
-/// The leaders' edges that no path through a third leader implies, by 32-bit
-/// sums over the leaders' matrix, one row of edges a vector of four leaders
-/// at a time. False, with nothing written, when some finite bound among the
-/// leaders is too large for it.
-bool narrowLeaderEdges(const raw_t* dbm, uint32_t dim, const int32_t* leaders, size_t nl, uint32_t* bitMatrix) {
-    // Rows of the leaders' matrix padded to whole vectors with kNarrowNoPath,
-    // which also stands on the diagonal: no path goes through a or b itself.
-    const size_t width = (nl + 3) & ~size_t(3);
-    RawBuffer m(nl * width);
-    uint32_t folded = 0;
-    for (size_t ai = 0; ai < nl; ++ai) {
-        const raw_t* row = dbm + size_t(leaders[ai]) * dim;
-        raw_t* out = m.data() + ai * width;
-        for (size_t bi = 0; bi < nl; ++bi) {
-            const raw_t r = row[leaders[bi]];
-            const bool finite = isFinite(r) && bi != ai;
-            folded |= finite ? fold(r) : 0;
-            out[bi] = finite ? r : kNarrowNoPath;
-        }
-        for (size_t bi = nl; bi < width; ++bi) out[bi] = kNarrowNoPath;
-    }
-    if (folded >= kNarrowLimit) return false;
-
-    for (size_t ai = 0; ai < nl; ++ai) {
-        const raw_t* rowA = m.data() + ai * width;
-        for (size_t v = 0; v < width; v += 4) {
-            raw4 ab, implied = raw4{};
-            std::memcpy(&ab, rowA + v, sizeof ab);
-            // A missing a-k edge gives sums above every edge: no test needed.
-            for (size_t ki = 0; ki < nl; ++ki) {
-                raw4 kb;
-                std::memcpy(&kb, m.data() + ki * width + v, sizeof kb);
-                const word4 x = word4{} + uint32_t(rowA[ki]), y = word4(kb);
-                implied |= raw4(x + y - ((x | y) & 1u)) <= ab;
-            }
-            const size_t end = v + 4 < nl ? v + 4 : nl;
-            for (size_t bi = v; bi < end; ++bi)
-                if (implied[bi - v] == 0 && rowA[bi] != kNarrowNoPath)
-                    setBit(bitMatrix, size_t(leaders[ai]) * dim + size_t(leaders[bi]));
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 // ---- Minimal graphs -------------------------------------------------------
@@ -567,9 +480,37 @@ uint32_t findMinimalGraph(const raw_t* dbm, uint32_t dim, uint32_t* bitMatrix) {
     const uint32_t nLeaders = findClasses(dbm, dim, leaders.data(), next.data());
 
     // Edges between leaders that no path through a third leader implies;
-    // a path as tight as the edge drops it.
-    if (!narrowLeaderEdges(dbm, dim, leaders.data(), nLeaders, bitMatrix))
-        wideLeaderEdges(dbm, dim, leaders.data(), nLeaders, bitMatrix);
+    // a path as tight as the edge drops it. The inner loop reads the row of
+    // a and the column of b gathered over the leaders, contiguously.
+    //
+    // The bounds are widened to 64 bits, where an infinite bound and the
+    // path of a leader through itself become one that no path through it can
+    // bring down to a finite bound: the inner loop then has a single test.
+    const size_t nl = nLeaders;
+    constexpr int64_t kNoPath = int64_t(1) << 40;
+    auto widened = [](raw_t r) { return isInfinite(r) ? kNoPath : int64_t(r); };
+    WideBuffer columns(nl * nl), fromA(nl);
+    for (size_t bi = 0; bi < nl; ++bi)
+        for (size_t ki = 0; ki < nl; ++ki)
+            columns[bi * nl + ki] =
+                ki == bi ? kNoPath : widened(cell(dbm, dim, uint32_t(leaders[ki]), uint32_t(leaders[bi])));
+    for (size_t ai = 0; ai < nl; ++ai) {
+        const raw_t* row = dbm + size_t(leaders[ai]) * dim;
+        for (size_t ki = 0; ki < nl; ++ki) fromA[ki] = ki == ai ? kNoPath : widened(row[leaders[ki]]);
+        for (size_t bi = 0; bi < nl; ++bi) {
+            const raw_t ab = row[leaders[bi]];
+            if (bi == ai || isInfinite(ab)) continue;
+            const int64_t* toB = &columns[bi * nl];
+            bool implied = false;
+            for (size_t ki = 0; ki < nl; ++ki) {
+                if (fromA[ki] + toB[ki] - ((fromA[ki] | toB[ki]) & 1) <= ab) {
+                    implied = true;
+                    break;
+                }
+            }
+            if (!implied) setBit(bitMatrix, size_t(leaders[ai]) * dim + size_t(leaders[bi]));
+        }
+    }
 
     // Each class of two or more clocks contributes its cycle.
     for (uint32_t ci = 0; ci < nLeaders; ++ci) {
