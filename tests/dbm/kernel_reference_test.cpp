@@ -236,9 +236,10 @@ TEST(KernelReference, ClosePairMatchesScalarLoops) {
             const Matrix z = zones.closed(dim);
             const uint32_t i = zones.rng() % dim, j = (i + 1 + zones.rng() % (dim - 1)) % dim;
             // Tighten [i][j] to a random value strictly between its complement and itself.
+            if (isInfinite(at(z, dim, j, i))) continue;
             const raw_t ij = at(z, dim, i, j), floor = rawComplement(at(z, dim, j, i)) + 1;
             const raw_t top = isFinite(ij) ? ij - 1 : floor + 40;
-            if (isInfinite(at(z, dim, j, i)) || top < floor) continue;
+            if (top < floor) continue;
             const raw_t r = floor + raw_t(zones.rng() % uint32_t(top - floor + 1));
             Matrix expected = z, got = z;
             at(expected, dim, i, j) = at(got, dim, i, j) = r;
