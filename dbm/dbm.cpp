@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "base/SmallBuffer.h"
 
@@ -25,16 +26,61 @@ inline raw_t wrapSum(raw_t a, raw_t b) { return raw_t(uint32_t(a) + uint32_t(b) 
 bool closedNonEmpty(const raw_t* dbm, uint32_t dim) { return dim >= 1 && isClosed(dbm, dim) && !isMarkedEmpty(dbm, dim); }
 #endif
 
+// Four raws in one vector register (GCC's vector extension: SSE2 on x86-64,
+// the portable code elsewhere). Sums are formed unsigned so that they wrap.
+typedef int32_t raw4 __attribute__((vector_size(16)));
+typedef uint32_t word4 __attribute__((vector_size(16)));
+
+inline raw4 load4(const raw_t* p) {
+    raw4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store4(raw_t* p, raw4 v) { std::memcpy(p, &v, sizeof v); }
+
+// min(r, via + k) lane by lane where k is finite: wrapSum, kept only when
+// it is tighter and the pivot's bound finite.
+inline raw4 relax4(raw4 r, raw4 k, word4 via) {
+    const word4 uk = word4(k);
+    const raw4 s = raw4(via + uk - ((via | uk) & 1u));
+    const raw4 keep = (k <= rawMaxFinite) & (s < r);
+#ifndef NDEBUG
+    for (int l = 0; l < 4; ++l) {
+        const raw_t a = raw_t(via[l]);
+        assert(!keep[l] || rawInRange(int64_t(a) + k[l] - ((a | k[l]) & 1)));
+    }
+#endif
+    return (s & keep) | (r & ~keep);
+}
+
 // One relaxation of row i through pivot row k: rowi[j] := min(rowi[j], ik + rowk[j])
 // for every finite rowk[j]; ik is finite and i != k, so the rows never overlap.
+// From four clocks on, the row goes by vectors of four, the last one ending at
+// the row's end and overlapping its predecessor: a lane done twice gets the
+// same minimum again. The last vector is computed before any store so that
+// its load does not wait on the stores it overlaps.
 inline void relaxRow(raw_t* __restrict rowi, const raw_t* __restrict rowk, raw_t ik, uint32_t dim) {
-    for (uint32_t j = 0; j < dim; ++j) {
-        const raw_t kj = rowk[j];
-        const raw_t s = wrapSum(ik, kj);
-        const bool tighter = isFinite(kj) && s < rowi[j];
-        assert(!tighter || rawInRange(int64_t(ik) + kj - ((ik | kj) & 1)));
-        rowi[j] = tighter ? s : rowi[j];
+    if (dim < 4) {
+        for (uint32_t j = 0; j < dim; ++j) {
+            const raw_t kj = rowk[j];
+            const raw_t s = wrapSum(ik, kj);
+            if (isFinite(kj) && s < rowi[j]) rowi[j] = s;
+        }
+        return;
     }
+    const word4 via = word4{} + uint32_t(ik);
+    const uint32_t last = dim - 4;
+    const raw4 tail = relax4(load4(rowi + last), load4(rowk + last), via);
+    for (uint32_t j = 0; j < last; j += 4) store4(rowi + j, relax4(load4(rowi + j), load4(rowk + j), via));
+    store4(rowi + last, tail);
+}
+
+// Whether a pass through pivot k can change anything: row k holds a finite
+// bound off the diagonal, or a diagonal below <= 0.
+inline bool pivotRelaxes(const raw_t* rowk, uint32_t dim, uint32_t k) {
+    bool finite = rowk[k] < rawLeZero;
+    for (uint32_t j = 0; j < dim; ++j) finite |= j != k && isFinite(rowk[j]);
+    return finite;
 }
 
 // One closure pass through pivot k. With checkDiagonal, stops at the first
@@ -42,6 +88,13 @@ inline void relaxRow(raw_t* __restrict rowi, const raw_t* __restrict rowk, raw_t
 template <bool checkDiagonal>
 inline bool pivotPass(raw_t* dbm, uint32_t dim, uint32_t k) {
     const raw_t* rowk = row(dbm, dim, k);
+    if (!pivotRelaxes(rowk, dim, k)) {
+        // Nothing moves; only the diagonals are left to look at.
+        if (checkDiagonal)
+            for (uint32_t i = 0; i < dim; ++i)
+                if (i != k && cell(dbm, dim, i, i) <= 0) return false;
+        return true;
+    }
     for (uint32_t i = 0; i < dim; ++i) {
         if (i == k) continue;
         raw_t* rowi = row(dbm, dim, i);
@@ -131,20 +184,21 @@ void closePair(raw_t* dbm, uint32_t dim, uint32_t i, uint32_t j) {
     const raw_t c = cell(dbm, dim, i, j);
     assert(isFinite(c) && !contradicts(c, cell(dbm, dim, j, i)));
     const raw_t* rowj = row(dbm, dim, j);
-    raw_t* rowi = row(dbm, dim, i);
-    for (uint32_t m = 0; m < dim; ++m) {
-        if (isFinite(rowj[m])) {
-            const raw_t s = rawSum(c, rowj[m]);
-            if (s < rowi[m]) rowi[m] = s;
-        }
-    }
+    relaxRow(row(dbm, dim, i), rowj, c, dim);
     for (uint32_t r = 0; r < dim; ++r) {
         raw_t* rowr = row(dbm, dim, r);
         const raw_t ri = rowr[i];
         if (isInfinite(ri)) continue;
         const raw_t s = rawSum(ri, c);
         if (s >= rowr[j]) continue;
+        if (r != j && rowj[j] == rawLeZero) {
+            // The relaxation writes s into [r][j] itself (s + [j][j] = s);
+            // storing it first would stall the vector loads on that store.
+            relaxRow(rowr, rowj, s, dim);
+            continue;
+        }
         rowr[j] = s;
+        // Row j through itself, or a diagonal other than <= 0: in order.
         for (uint32_t m = 0; m < dim; ++m) {
             if (isFinite(rowj[m])) {
                 const raw_t t = rawSum(s, rowj[m]);
@@ -633,24 +687,54 @@ void extrapolateLowerUpper(raw_t* dbm, uint32_t dim, const int32_t* lower, const
 
 void extrapolateLowerUpperDiagonal(raw_t* dbm, uint32_t dim, const int32_t* lower, const int32_t* upper) {
     assert(closedNonEmpty(dbm, dim) && lower[0] == 0 && upper[0] == 0);
-    bool changed = false;
+    // The clocks whose lower bound lies above their upper constant lose
+    // every bound of their column but [0][j]: -1 marks them, 0 the others.
+    base::SmallBuffer<raw_t, 64> dropped(dim);
+    dropped[0] = 0;
+    for (uint32_t j = 1; j < dim; ++j) dropped[j] = boundValue(dbm[j]) < -int64_t(upper[j]) ? -1 : 0;
+    raw4 changed = raw4{};
     for (uint32_t i = 1; i < dim; ++i) {
         raw_t* rowi = row(dbm, dim, i);
-        const bool aboveLower = boundValue(dbm[i]) < -int64_t(lower[i]);
-        for (uint32_t j = 0; j < dim; ++j) {
-            if (j == i) continue;
-            raw_t& ij = rowi[j];
-            if (aboveLower) {
-                ij = rawInfinity;
-            } else if (boundValue(ij) > lower[i] || boundValue(dbm[j]) < -int64_t(upper[j])) {
-                if (isFinite(ij)) changed = true;
-                ij = rawInfinity;
-            }
+        const raw_t diagonal = rowi[i];
+        if (boundValue(dbm[i]) < -int64_t(lower[i])) {
+            // Every point has x_i above its lower constant: no upper bound is kept.
+            for (uint32_t j = 0; j < dim; ++j) rowi[j] = rawInfinity;
+            rowi[i] = diagonal;
+            continue;
         }
+        // boundValue(r) > lower[i] is r > 2 lower[i] + 1, held in 32 bits: a
+        // constant too large for it keeps every bound. The diagonal is made
+        // infinite meanwhile so that it neither changes nor counts.
+        const int64_t above = 2 * int64_t(lower[i]) + 1;
+        const raw_t limit = above > INT32_MAX ? INT32_MAX : raw_t(above);
+        rowi[i] = rawInfinity;
+        if (dim < 4) {
+            for (uint32_t j = 0; j < dim; ++j) {
+                const raw_t r = rowi[j];
+                const bool gone = r > limit || dropped[j] != 0;
+                changed[0] |= gone && isFinite(r);
+                rowi[j] = gone ? rawInfinity : r;
+            }
+        } else {
+            // Vectors of four, the last one overlapping as in relaxRow: the
+            // operation is idempotent.
+            const raw4 lim = raw4{} + limit, inf = raw4{} + rawInfinity;
+            auto widen = [&](uint32_t j) {
+                const raw4 r = load4(rowi + j);
+                const raw4 gone = (r > lim) | load4(dropped.data() + j);
+                changed |= gone & (r <= rawMaxFinite);
+                return (inf & gone) | (r & ~gone);
+            };
+            const uint32_t last = dim - 4;
+            const raw4 tail = widen(last);
+            for (uint32_t j = 0; j < last; j += 4) store4(rowi + j, widen(j));
+            store4(rowi + last, tail);
+        }
+        rowi[i] = diagonal;
     }
     for (uint32_t i = 1; i < dim; ++i)
-        if (boundValue(dbm[i]) < -int64_t(upper[i])) dbm[i] = strictMinus(upper[i]);
-    if (changed) closureActive(dbm, dim, lower, upper);
+        if (dropped[i] != 0) dbm[i] = strictMinus(upper[i]);
+    if ((changed[0] | changed[1] | changed[2] | changed[3]) != 0) closureActive(dbm, dim, lower, upper);
 }
 
 // ---- Comparison -----------------------------------------------------------

@@ -84,6 +84,35 @@ void BM_closure(benchmark::State& state) {
 }
 BENCHMARK(BM_closure) DIMENSIONS;
 
+// The closure through the clocks with constants, as after an extrapolation;
+// a third of the clocks have none.
+void BM_closureActive(benchmark::State& state) {
+    const Zone z(uint32_t(state.range(0)));
+    std::vector<int32_t> lower = z.lower, upper = z.upper;
+    for (uint32_t k = 3; k < z.dim; k += 3) lower[k] = upper[k] = minusInfinity;
+    Matrix m(z.open.size());
+    for (auto _ : state) {
+        std::memcpy(m.data(), z.open.data(), m.size() * sizeof(raw_t));
+        closureActive(m.data(), z.dim, lower.data(), upper.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_closureActive) DIMENSIONS;
+
+// The closure through the clocks of a touched set: the first half.
+void BM_closureTouched(benchmark::State& state) {
+    const Zone z(uint32_t(state.range(0)));
+    std::vector<uint32_t> touched(bitWords(z.dim), 0);
+    for (uint32_t k = 0; k < z.dim / 2; ++k) touched[k / 32] |= 1u << (k % 32);
+    Matrix m(z.open.size());
+    for (auto _ : state) {
+        std::memcpy(m.data(), z.open.data(), m.size() * sizeof(raw_t));
+        benchmark::DoNotOptimize(closureTouched(m.data(), z.dim, touched.data()));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_closureTouched) DIMENSIONS;
+
 // Copy, tighten the upper bound of clock 1 by one, re-close the pair.
 void BM_closePair(benchmark::State& state) {
     const Zone z(uint32_t(state.range(0)));

@@ -63,6 +63,19 @@ void BM_writeMinimal(benchmark::State& state) {
 }
 BENCHMARK(BM_writeMinimal)->Arg(5)->Arg(10)->Arg(20);
 
+// The minimal-graph analysis alone, on the zones the writer encodes.
+void BM_findMinimalGraph(benchmark::State& state) {
+    const uint32_t dim = uint32_t(state.range(0));
+    const auto zones = makeZones(dim, kZones);
+    std::vector<uint32_t> bits(dbm::bitMatrixWords(dim));
+    size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dbm::findMinimalGraph(zones[k++ % kZones].data(), dim, bits.data()));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_findMinimalGraph)->Arg(5)->Arg(10)->Arg(20);
+
 void BM_readMinimal(benchmark::State& state) {
     const uint32_t dim = uint32_t(state.range(0));
     const auto zones = makeZones(dim, kZones);
