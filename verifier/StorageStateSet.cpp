@@ -88,11 +88,14 @@ AbstractStateSet::Entry* StorageStateSet::pack(Probe& probe) {
     // decoding.
     const auto* index = static_cast<const PartIndex*>(probe.partIndex);
     const bool many = clockCount >= 2 && (probe.matches >= COPY_FROM_MATCHES || (index != nullptr && index->enabled));
-    const bool fresh = clockCount >= 3 && copies != nullptr && copies->size() + ownCopies < freshCopyLimit();
+    const bool fresh = clockCount >= 3 && copies != nullptr && freshCopies < freshCopyLimit();
     const bool copy = copies != nullptr && indexParts && (many || fresh);
     if (copy) {
-        if (!many) e->flags |= FRESH_FLAG;
         storeCopy(e, probe.zone->getMatrix(), probeCells(probe));
+        if (!many) {
+            e->flags |= FRESH_FLAG;
+            ++freshCopies;
+        }
     } else {
         e->parts[3] = reinterpret_cast<uintptr_t>(
             zones->save(probe.zone->getMatrix(), uint32_t(clockCount), zoneHash(*probe.zone)));
@@ -109,9 +112,9 @@ void StorageStateSet::releaseParts(Entry* entry) {
 
 void StorageStateSet::releaseZone(Entry* entry) {
     const auto handle = reinterpret_cast<storage::zone_handle_t>(entry->parts[3]);
+    if ((entry->flags & FRESH_FLAG) != 0) --freshCopies;
     if ((entry->flags & OWN_FLAG) != 0) {
         allocator->deallocate(const_cast<uint32_t*>(handle), ownCopyWords());
-        --ownCopies;
     } else {
         zoneStorage(entry)->release(handle);
     }
@@ -171,7 +174,6 @@ void StorageStateSet::storeCopy(Entry* entry, const dbm::raw_t* matrix, const ui
         std::copy_n(cells, cellWords(), block + 1);
         entry->parts[3] = reinterpret_cast<uintptr_t>(block);
         entry->flags |= COPY_FLAG | OWN_FLAG;
-        ++ownCopies;
     } else {
         entry->parts[3] = reinterpret_cast<uintptr_t>(
             copies->save(matrix, uint32_t(clockCount), cellsHash(matrix, cells)));
@@ -386,10 +388,12 @@ void StorageStateSet::disable(PartIndex& index) {
 
 const uint32_t* StorageStateSet::makeMember(Entry* entry) {
     if (copies != nullptr) {
-        if ((entry->flags & COPY_FLAG) == 0)
+        if ((entry->flags & COPY_FLAG) == 0) {
             makeCopy(entry);
-        else
+        } else if ((entry->flags & FRESH_FLAG) != 0) {
             entry->flags &= ~FRESH_FLAG;
+            --freshCopies;
+        }
     }
     return halfCells(entry);
 }

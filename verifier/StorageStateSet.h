@@ -189,7 +189,7 @@ private:
     /// 16-bit copies of the zones of discrete parts with many entries, under
     /// reduce; without it zones holds copies already.
     Ref<storage::DBMStorage> copies;
-    int64_t ownCopies = 0;             // entries' own copies alive
+    int64_t freshCopies = 0;           // copies waiting to become minimal graphs
     std::vector<uint32_t> probeHalves; // the probe's zone as 16-bit cells
     uint32_t probeBlockSums[dbm::halfCellSumWords]; // and their block sums
     std::vector<uint32_t> copyHalves;  // a stored zone's on its way to a copy
