@@ -411,23 +411,22 @@ bool convertRun(const raw_t* from, uint32_t count, uint16_t* to) {
 
 bool writeHalfCells(const raw_t* dbm, uint32_t dim, uint32_t* out) {
     assert(dim >= 2);
-    // The whole matrix is converted in one run (the diagonal cells fit), then
-    // each row is copied around its diagonal cell.
+    out[halfCellWords(dim) - 1] = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // The cells between two diagonal cells lie together, dim of them: each
+    // such run is converted straight to its place. Two cells a word, the low
+    // half first, is the halves' own order in memory, so one copy writes all.
+    const size_t n = size_t(dim) * (dim - 1);
+    base::SmallBuffer<uint16_t, 1024> kept(n + 1);
+    bool outside = false;
+    for (uint32_t i = 0; i + 1 < dim; ++i)
+        outside = convertRun(dbm + 1 + size_t(i) * (dim + 1), dim, kept.data() + size_t(i) * dim) || outside;
+    if (outside) return false;
+    std::memcpy(out, kept.data(), n * sizeof(uint16_t));
+#else
     const size_t cells = size_t(dim) * dim;
     base::SmallBuffer<uint16_t, 1024> halves(cells + 1);
     if (convertRun(dbm, uint32_t(cells), halves.data())) return false;
-    out[halfCellWords(dim) - 1] = 0;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    // Two cells a word, the low half first: the halves' own order in memory.
-    char* to = reinterpret_cast<char*>(out);
-    for (uint32_t i = 0; i < dim; ++i) {
-        const uint16_t* row = halves.data() + size_t(i) * dim;
-        std::memcpy(to, row, i * sizeof(uint16_t));
-        to += i * sizeof(uint16_t);
-        std::memcpy(to, row + i + 1, (dim - 1 - i) * sizeof(uint16_t));
-        to += (dim - 1 - i) * sizeof(uint16_t);
-    }
-#else
     size_t k = 0;
     for (uint32_t i = 0; i < dim; ++i)
         for (uint32_t j = 0; j < dim; ++j, ++k)
