@@ -61,6 +61,10 @@ void ChainedHashTable::grow() {
             Node** head = &grown[2 * i + ((n->hash >> newShift) & 1)];
             n->next = *head;
             *head = n;
+            if (observer != nullptr) {
+                observer->relinked(n, nullptr);
+                if (n->next != nullptr) observer->relinked(n->next, n);
+            }
             n = following;
         }
     }

@@ -47,6 +47,18 @@ public:
     Node* remove(Node* node, Node* before);
     /// Empties every bucket; the nodes are not touched.
     void clear();
+
+    /// Told, while the table doubles, which node now precedes each node in
+    /// its chain (null: none), so that a user who keeps predecessors needs no
+    /// walk of its own afterwards.
+    class Observer {
+    public:
+        virtual void relinked(Node* node, Node* before) = 0;
+
+    protected:
+        ~Observer() = default;
+    };
+    Observer* observer = nullptr;
     /// Detaches the chain of bucket index and returns its first node (null
     /// when empty); the chain stays linked through its next fields.
     Node* takeBucket(int32_t index);

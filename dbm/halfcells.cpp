@@ -488,6 +488,15 @@ void writeHalfCellBounds(const int16_t* groups, size_t count, size_t g, int16_t*
     }
 }
 
+void widenHalfCellBounds(const int16_t* groups, size_t m, int16_t* bounds) {
+    int16_t* to = bounds + m / halfCellSumGroup * halfCellBoundHalves;
+    for (size_t k = 0; k < kSums; ++k) {
+        const int16_t sum = groupSum(groups, m, k);
+        to[k] = std::min(to[k], sum);
+        to[kSums + k] = std::max(to[kSums + k], sum);
+    }
+}
+
 void copyHalfCellSums(int16_t* groups, size_t to, size_t from) {
     int16_t* x = groups + to / halfCellSumGroup * halfCellSumGroupHalves + to % halfCellSumGroup;
     const int16_t* y = groups + from / halfCellSumGroup * halfCellSumGroupHalves + from % halfCellSumGroup;

@@ -82,6 +82,9 @@ inline size_t halfCellBoundsHalves(size_t count) {
 /// Writes the bounds of group g of count zones' sums into bounds, the
 /// bounds of every group one after the other.
 void writeHalfCellBounds(const int16_t* groups, size_t count, size_t g, int16_t* bounds);
+/// Widens the bounds of zone m's group to take in its sums: still bounds,
+/// if not the tightest, when the zone took the place of another.
+void widenHalfCellBounds(const int16_t* groups, size_t m, int16_t* bounds);
 
 /// The first of count zones (the cells of each, as above, at zones[m]) that
 /// includes a (Subset or Equal), or count when none does; then, when covered

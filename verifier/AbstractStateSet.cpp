@@ -12,7 +12,10 @@
 AbstractStateSet::AbstractStateSet(int processCount, int integerCount, int metaCount,
                                    int clockCount)
     : processCount(processCount), integerCount(integerCount), metaCount(metaCount),
-      clockCount(clockCount), locationScratch(size_t(processCount)) {}
+      clockCount(clockCount), locationScratch(size_t(processCount)) {
+    relinker.set = this;
+    table.observer = &relinker;
+}
 
 AbstractStateSet::~AbstractStateSet() = default;
 
@@ -130,10 +133,14 @@ int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, 
     }
     ++count;
     entered(e, probe);
-    if (table.bucketCount != buckets)
-        rechained();
-    else if (e->next != nullptr)
-        relinked(static_cast<Entry*>(e->next), e);
+    if (table.bucketCount != buckets) {
+        // The doubling told where every other entry went; the new one, not
+        // yet entered then, is looked for in its chain.
+        Entry* previous = nullptr;
+        for (Entry* n = chain(e->hash); n != e; n = static_cast<Entry*>(n->next)) previous = n;
+        relinked(e, previous);
+    }
+    if (e->next != nullptr) relinked(static_cast<Entry*>(e->next), e);
     if ((e->flags & LOCKED_FLAG) != 0) {
         out = e;
         return STORED;
@@ -147,6 +154,7 @@ int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, 
 }
 
 void AbstractStateSet::unlink(Entry* entry, Entry* before) {
+    assert((before == nullptr || before->next == entry) && "a predecessor told is the right one");
     Entry* next = static_cast<Entry*>(entry->next);
     Entry* previous = static_cast<Entry*>(table.remove(entry, before));
     if (next != nullptr) relinked(next, previous);

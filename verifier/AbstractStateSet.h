@@ -125,7 +125,7 @@ protected:
     /// The entry left the table (before it is freed, if it is).
     virtual void left(Entry*) {}
     /// The entry, in the table, now follows before in its chain (null: it
-    /// heads the chain).
+    /// heads the chain); also for every entry while the table doubles.
     virtual void relinked(Entry* /*entry*/, Entry* /*before*/) {}
     /// Any chain may have changed its order.
     virtual void rechained() {}
@@ -178,6 +178,14 @@ protected:
 private:
     /// Takes the entry out of its chain and tells the hooks.
     void unlink(Entry* entry, Entry* before);
+    /// Passes on what a doubling table tells to relinked.
+    struct Relinker : ChainedHashTable::Observer {
+        AbstractStateSet* set = nullptr;
+        void relinked(ChainedHashTable::Node* node, ChainedHashTable::Node* before) override {
+            set->relinked(static_cast<Entry*>(node), static_cast<Entry*>(before));
+        }
+    };
+    Relinker relinker;
 
     ChainedHashTable table;
     bool reuseKeys = false;

@@ -364,12 +364,14 @@ void StorageStateSet::PartIndex::moveToFront(size_t at, bool summed) {
     std::swap(members[0], members[at]);
     std::swap(before[0], before[at]);
     std::swap(cells[0], cells[at]);
-    if (summed && at >= dbm::halfCellSumGroup) {
+    if (summed) {
+        // This runs for most insertions: the groups' bounds are widened, not
+        // made anew; a removal makes them tight again.
         dbm::swapHalfCellSums(sums.data(), 0, at);
-        bound(0);
-        bound(at);
-    } else if (summed) {
-        dbm::swapHalfCellSums(sums.data(), 0, at); // one group: its bounds stay
+        if (at >= dbm::halfCellSumGroup) {
+            dbm::widenHalfCellBounds(sums.data(), 0, bounds.data());
+            dbm::widenHalfCellBounds(sums.data(), at, bounds.data());
+        }
     }
     setSlot(members[0], 1);
     setSlot(members[at], at + 1);
