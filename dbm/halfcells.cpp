@@ -417,6 +417,17 @@ bool writeHalfCells(const raw_t* dbm, uint32_t dim, uint32_t* out) {
     // such run is converted straight to its place. Two cells a word, the low
     // half first, is the halves' own order in memory, so one copy writes all.
     const size_t n = size_t(dim) * (dim - 1);
+    if (dim <= 16) {
+        // Small matrices, the common ones: one conversion of the whole
+        // matrix, then each run moved whole as 32 bytes; what a move writes
+        // past its run the next one writes again.
+        uint16_t halves[16 * 16 + 16], kept[16 * 15 + 16];
+        if (convertRun(dbm, dim * dim, halves)) return false;
+        for (uint32_t i = 0; i + 1 < dim; ++i)
+            std::memcpy(kept + size_t(i) * dim, halves + size_t(i) * (dim + 1) + 1, 16 * sizeof(uint16_t));
+        std::memcpy(out, kept, n * sizeof(uint16_t));
+        return true;
+    }
     base::SmallBuffer<uint16_t, 1024> kept(n + 1);
     bool outside = false;
     for (uint32_t i = 0; i + 1 < dim; ++i)
