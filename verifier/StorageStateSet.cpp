@@ -97,8 +97,11 @@ AbstractStateSet::Entry* StorageStateSet::pack(Probe& probe) {
             ++freshCopies;
         }
     } else {
-        e->parts[3] = reinterpret_cast<uintptr_t>(
-            zones->save(probe.zone->getMatrix(), uint32_t(clockCount), zoneHash(*probe.zone)));
+        // Hashed as a copy on its way to a minimal graph is, so that both
+        // find the same stored zone.
+        const dbm::raw_t* matrix = probe.zone->getMatrix();
+        e->parts[3] = reinterpret_cast<uintptr_t>(zones->save(
+            matrix, uint32_t(clockCount), cellsHash(matrix, clockCount >= 2 ? probeCells(probe) : nullptr)));
     }
     return e;
 }
