@@ -9,30 +9,28 @@
 void QueryFilter::setProperty(const char* key, void* value) {
     if (key != verifier::EXPRESSION) return;
     expression = static_cast<Expression*>(value);
-    tested.clear();
-    testedLocations.clear();
+    tests.clear();
     values.clear();
-    std::vector<LocationTest> tests;
-    if (!collectLocationTests(expression.get(), tests)) return;
+    std::vector<LocationTest> found;
+    if (!collectLocationTests(expression.get(), found)) return;
 
-    // One mixed-radix digit per tested process: 0 for none of its tested
-    // locations, k for the k-th.
+    // The key is a mixed-radix number of one digit per tested process: 0
+    // when it is in none of its tested locations, k in the k-th. A process
+    // is in one location at a time, so the key is the sum of the weights of
+    // the tests that hold.
     uint64_t combinations = 1;
-    for (size_t i = 0; i < tests.size(); ++i) {
-        bool known = false;
-        for (const TestedProcess& t : tested) known = known || t.process == tests[i].process;
-        if (known) continue;
-        TestedProcess t{tests[i].process, uint32_t(testedLocations.size()), 0};
-        for (size_t j = i; j < tests.size(); ++j) {
-            if (tests[j].process != t.process) continue;
-            testedLocations.push_back(tests[j].location);
-            ++t.count;
+    std::vector<bool> placed(found.size(), false);
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (placed[i]) continue;
+        uint32_t digit = 0;
+        for (size_t j = i; j < found.size(); ++j) {
+            if (found[j].process != found[i].process) continue;
+            placed[j] = true;
+            tests.push_back({found[j].process, found[j].location, uint32_t(++digit * combinations)});
         }
-        tested.push_back(t);
-        combinations *= t.count + 1;
+        combinations *= digit + 1;
         if (combinations > valueLimit) {
-            tested.clear();
-            testedLocations.clear();
+            tests.clear();
             return;
         }
     }
@@ -41,18 +39,9 @@ void QueryFilter::setProperty(const char* key, void* value) {
 
 uint32_t QueryFilter::keyOf(const SymbolicState& state) const {
     uint32_t key = 0;
-    for (const TestedProcess& t : tested) {
+    for (const WeighedTest& t : tests) {
         assert(t.process >= 0 && t.process < state.processCount);
-        const Location* at = state.locations[t.process];
-        const Location* const* locations = testedLocations.data() + t.first;
-        uint32_t digit = 0;
-        for (uint32_t k = 0; k < t.count; ++k) {
-            if (locations[k] == at) {
-                digit = k + 1;
-                break;
-            }
-        }
-        key = key * (t.count + 1) + digit;
+        key += state.locations[t.process] == t.location ? t.weight : 0;
     }
     return key;
 }

@@ -33,11 +33,11 @@ public:
     bool remembers() const { return !values.empty(); }
 
 private:
-    /// The locations one process is tested for: testedLocations[first, first + count).
-    struct TestedProcess {
+    /// One location test and what its success adds to the key.
+    struct WeighedTest {
         int32_t process;
-        uint32_t first;
-        uint32_t count;
+        const Location* location;
+        uint32_t weight;
     };
 
     bool satisfies(SymbolicState* state);
@@ -45,8 +45,7 @@ private:
     uint32_t keyOf(const SymbolicState& state) const;
 
     Ref<Expression> expression;
-    std::vector<TestedProcess> tested;
-    std::vector<const Location*> testedLocations;
+    std::vector<WeighedTest> tests;
     /// 0 or 1 per combination, -1 while unknown; empty when not remembered.
     std::vector<int8_t> values;
 };

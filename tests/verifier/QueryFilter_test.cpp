@@ -133,6 +133,7 @@ TEST(QueryFilter, RemembersOnlyFormulasOfLocationsAndAnswersAsTheFormula) {
     } cases[] = {
         {"E<> P1.B", true},
         {"E<> (P1.B and not P2.C) or P3.A", true},
+        {"E<> (P1.B or P2.A) and (P2.C or P1.C)", true},
         {"E<> true", true},
         {"E<> 6 / P2.B == 6 or P1.C", true}, // fails unless P2 is in B
         {"E<> P1.B and v == 1", false},
