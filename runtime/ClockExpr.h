@@ -4,9 +4,11 @@
 // A conjunction of clock constraints, applied to the zone in one call, and
 // the constraint record that the extrapolation reads without evaluating.
 
+#include <cstddef>
 #include <set>
 #include <vector>
 
+#include "dbm/constraints.h"
 #include "runtime/Expression.h"
 
 /// x_i - x_j < bound (strict) or <= bound, with the clocks and bounds that
@@ -48,7 +50,15 @@ public:
     const std::vector<ClockConstraint>& getConstraints() const { return constraints; }
 
 private:
+    /// Fills fixed when every clock and bound is a constant, else empties it.
+    void fixConstants();
+
     std::vector<ClockConstraint> constraints;
+    /// The raw constraints when no clock or bound reads the state (guards and
+    /// invariants mostly), made once so that an evaluation only constrains.
+    std::vector<dbm::constraint_t> fixed;
+    /// One more than the largest clock number of fixed.
+    size_t fixedClocks = 0;
 };
 
 #endif

@@ -110,13 +110,16 @@ int SymbolicState::relation(const SymbolicState& other) const {
     }
 }
 
+// The locations are the owner's: a system without such locations needs no scan.
 bool SymbolicState::hasUrgentOrCommittedLocation() const {
+    if (!owner->hasUrgentOrCommittedLocations()) return false;
     for (int p = 0; p < processCount; ++p)
         if (locations[p]->isUrgent() || locations[p]->isCommitted()) return true;
     return false;
 }
 
 bool SymbolicState::hasCommittedLocation() const {
+    if (!owner->hasCommittedLocations()) return false;
     for (int p = 0; p < processCount; ++p)
         if (locations[p]->isCommitted()) return true;
     return false;

@@ -47,6 +47,8 @@ Location* System::addLocation(int processIndex, int localIndex, const std::strin
                               bool urgent) {
     if (locations_.size() >= locationCapacity_) throw Bug("Location table of the system is full");
     locations_.emplace_back(int(locations_.size()), processIndex, localIndex, name, committed, urgent);
+    committedLocations_ += committed ? 1 : 0;
+    urgentOrCommittedLocations_ += committed || urgent ? 1 : 0;
     return &locations_.back();
 }
 

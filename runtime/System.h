@@ -113,6 +113,10 @@ public:
     int getLocationCount() const { return int(locations_.size()); }
     Location* getLocation(int globalIndex) { return &locations_[size_t(globalIndex)]; }
     const Location* getLocation(int globalIndex) const { return &locations_[size_t(globalIndex)]; }
+    /// Some location of the table is committed; without, no state needs a scan.
+    bool hasCommittedLocations() const { return committedLocations_ > 0; }
+    /// Some location of the table is urgent or committed.
+    bool hasUrgentOrCommittedLocations() const { return urgentOrCommittedLocations_ > 0; }
     const Ref<Expression>& getBeforeUpdate() const { return beforeUpdate_; }
     const Ref<Expression>& getAfterUpdate() const { return afterUpdate_; }
     const std::list<std::pair<Ref<Expression>, Ref<Expression>>>& getProgressMeasures() const {
@@ -159,6 +163,8 @@ private:
     std::vector<int64_t> clockMagnitudes_;
     std::vector<Location> locations_;
     size_t locationCapacity_;
+    size_t committedLocations_ = 0;
+    size_t urgentOrCommittedLocations_ = 0;
     size_t statesBuilt_;
     /// Free states, used last in, first out.
     std::vector<SymbolicState*> pool_;

@@ -175,6 +175,32 @@ TEST_F(ClockExpressions, AClockOutsideTheTableIsABug) {
     EXPECT_THROW(clocks({constraint(1, -1, 0, false)})->evaluate(state), Bug);
 }
 
+// Constant constraints are made once, but the clock table and a bound that
+// reads the state are read at every evaluation.
+TEST_F(ClockExpressions, EvaluationReadsTheTableAndStateBoundsEachTime) {
+    struct Bound : TrivialExpression {
+        int value = 1;
+        void accept(ExpressionVisitor*) override {}
+        int evaluate(PublicState*) override { return value; }
+    };
+    Ref<Bound> bound(new Bound());
+    ClockConstraint read = le(1, 0);
+    read.bound = bound;
+    Ref<Expression> both = clocks({le(2, 4), read});
+    EXPECT_EQ(both->evaluate(state), 1);
+    EXPECT_TRUE(contains(1, 4) && !contains(1.5, 0));
+    bound->value = 3;
+    state->zone.setInit();
+    EXPECT_EQ(both->evaluate(state), 1);
+    EXPECT_TRUE(contains(3, 3) && !contains(3.5, 3) && !contains(3, 4.5));
+
+    Ref<Expression> onY = clocks({le(2, 1)});
+    clearClocks();
+    addClock("t(0)");
+    addClock("x");
+    EXPECT_THROW(onY->evaluate(state), Bug);
+}
+
 TEST_F(ClockExpressions, NormalFormOfAConjunctionIsTheCrossProduct) {
     Ref<Expression> a = constant(1), b = constant(2), c = constant(3), d = constant(4);
     Ref<Expression> e(new AndExpr(Ref<Expression>(new OrExpr(a, b)), Ref<Expression>(new OrExpr(c, d))));
