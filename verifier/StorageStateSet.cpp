@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <new>
 
 StorageStateSet::StorageStateSet()
@@ -163,8 +164,39 @@ const uint32_t* StorageStateSet::probeSums(Probe& probe) {
     return probeBlockSums;
 }
 
+namespace {
+
+/// A hash of n words that only places zones in the storages' tables, so it
+/// may differ from the state hashes: eight bytes a step, two independent
+/// lanes, and a final mix that spreads every bit over the low and high
+/// halves that the tables use.
+uint32_t placeWords(const uint32_t* w, size_t n, uint32_t seed) {
+    constexpr uint64_t kOdd = 0x9e3779b97f4a7c15ull, kOther = 0xc2b2ae3d27d4eb4full;
+    uint64_t a = seed ^ (uint64_t(n) << 32), b = ~a;
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        uint64_t x, y;
+        std::memcpy(&x, w + k, sizeof x);
+        std::memcpy(&y, w + k + 2, sizeof y);
+        a = (a ^ x) * kOdd;
+        b = (b ^ y) * kOther;
+        a ^= a >> 29;
+        b ^= b >> 31;
+    }
+    for (; k < n; ++k) a = (a ^ w[k]) * kOdd;
+    uint64_t h = a ^ (b * kOdd) ^ (b >> 27);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return uint32_t(h) ^ uint32_t(h >> 32);
+}
+
+} // namespace
+
 uint32_t StorageStateSet::cellsHash(const dbm::raw_t* matrix, const uint32_t* cells) const {
-    return cells != nullptr ? base::hashWords(cells, cellWords(), uint32_t(clockCount))
+    return cells != nullptr ? placeWords(cells, cellWords(), uint32_t(clockCount))
                             : zoneHash(matrix, uint32_t(clockCount));
 }
 
