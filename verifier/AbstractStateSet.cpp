@@ -68,6 +68,9 @@ int AbstractStateSet::insert(SymbolicState* state, bool lock, void const*& out, 
     probe.zone = &*state->zone.begin();
 
     // An index of the discrete part may settle the insertion without a walk.
+    // The chain's first entry is fetched meanwhile: most insertions wait on
+    // it otherwise.
+    __builtin_prefetch(chain(probe.hash));
     const int settled = currentMark ? WALK : settle(probe);
     if (settled == COVERED_WITHOUT_WALK) return COVERED;
 

@@ -309,6 +309,9 @@ StorageStateSet::Scan StorageStateSet::scanIndex(Probe& probe, bool wantCovers) 
 }
 
 int StorageStateSet::settle(Probe& probe) {
+    // Every insertion needs the zone's cells, to compare or to hash: made
+    // first, they cover the wait for the chain.
+    if (clockCount >= 2) probeCells(probe);
     switch (scanIndex(probe, true)) {
     case Scan::INSIDE: return COVERED_WITHOUT_WALK;
     case Scan::NONE: return NEW_WITHOUT_WALK;
