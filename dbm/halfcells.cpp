@@ -292,7 +292,6 @@ __attribute__((target("avx2"))) size_t findIncludingAvx2(const uint32_t* a, cons
                                       zones, count, n, covered, coveredCount);
 }
 
-
 // With the mask registers of the 512-bit instruction set (on 256-bit
 // vectors), a comparison yields one bit a cell or zone directly.
 #define TEMPEX_AVX512 "avx2,avx512f,avx512bw,avx512vl,bmi2"
