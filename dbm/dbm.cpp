@@ -77,10 +77,19 @@ inline void relaxRow(raw_t* __restrict rowi, const raw_t* __restrict rowk, raw_t
 
 // Whether a pass through pivot k can change anything: row k holds a finite
 // bound off the diagonal, or a diagonal below <= 0.
+// From four clocks on, by vectors of four, the last ending at the row's end.
 inline bool pivotRelaxes(const raw_t* rowk, uint32_t dim, uint32_t k) {
-    bool finite = rowk[k] < rawLeZero;
-    for (uint32_t j = 0; j < dim; ++j) finite |= j != k && isFinite(rowk[j]);
-    return finite;
+    if (rowk[k] < rawLeZero) return true;
+    if (dim < 4) {
+        bool finite = false;
+        for (uint32_t j = 0; j < dim; ++j) finite |= j != k && isFinite(rowk[j]);
+        return finite;
+    }
+    const raw4 lanes = {0, 1, 2, 3}, diagonal = raw4{} + raw_t(k);
+    const uint32_t last = dim - 4;
+    raw4 finite = (load4(rowk + last) <= rawMaxFinite) & (lanes + raw_t(last) != diagonal);
+    for (uint32_t j = 0; j < last; j += 4) finite |= (load4(rowk + j) <= rawMaxFinite) & (lanes + raw_t(j) != diagonal);
+    return (finite[0] | finite[1] | finite[2] | finite[3]) != 0;
 }
 
 // One closure pass through pivot k. With checkDiagonal, stops at the first
@@ -226,6 +235,17 @@ bool closureTouched(raw_t* dbm, uint32_t dim, const uint32_t* touched) {
     return true;
 }
 
+void closurePivots(raw_t* dbm, uint32_t dim, const uint32_t* pivots) {
+    const size_t words = bitWords(dim);
+    for (size_t w = 0; w < words; ++w) {
+        for (uint32_t bits = pivots[w]; bits != 0; bits &= bits - 1) {
+            const uint32_t k = uint32_t(w * 32) + uint32_t(__builtin_ctz(bits));
+            assert(k < dim);
+            pivotPass<false>(dbm, dim, k);
+        }
+    }
+}
+
 void closureActive(raw_t* dbm, uint32_t dim, const int32_t* lower, const int32_t* upper) {
     assert(dim >= 1);
     for (uint32_t k = 0; k < dim; ++k) {
@@ -245,12 +265,14 @@ bool closePivot(raw_t* dbm, uint32_t dim, uint32_t k) {
 
 void init(raw_t* dbm, uint32_t dim) {
     assert(dim >= 1);
+    // Every cell infinite, four at a time, then row 0 and the diagonal.
+    const size_t cells = size_t(dim) * dim;
+    const raw4 infinite = raw4{} + rawInfinity;
+    size_t k = 0;
+    for (; k + 4 <= cells; k += 4) store4(dbm + k, infinite);
+    for (; k < cells; ++k) dbm[k] = rawInfinity;
     for (uint32_t j = 0; j < dim; ++j) dbm[j] = rawLeZero;
-    for (uint32_t i = 1; i < dim; ++i) {
-        raw_t* rowi = row(dbm, dim, i);
-        for (uint32_t j = 0; j < dim; ++j) rowi[j] = rawInfinity;
-        rowi[i] = rawLeZero;
-    }
+    for (uint32_t i = 1; i < dim; ++i) cell(dbm, dim, i, i) = rawLeZero;
 }
 
 bool isInit(const raw_t* dbm, uint32_t dim) {

@@ -716,6 +716,44 @@ uint32_t findMinimalGraphFar(const raw_t* far, uint32_t dim, const uint32_t* row
     return markKept(kept, leaders, nl, dim, bitMatrix) + markCycles(leaders, next, nl, dim, bitMatrix);
 }
 
+typedef int16_t half4 __attribute__((vector_size(8)));
+
+/// Stored cells k to k + 3 of a full copy.
+inline raw4 fullStored4(const encoded_t* cells, bool sixteen, size_t k) {
+    if (!sixteen) return load4(reinterpret_cast<const raw_t*>(cells) + k);
+    half4 h;
+    std::memcpy(&h, reinterpret_cast<const char*>(cells) + 2 * k, sizeof h);
+    const raw4 r = __builtin_convertvector(h, raw4);
+    const raw4 infinite = r == raw_t(kInfinity16);
+    return (r & ~infinite) | (rawInfinity & infinite);
+}
+
+/// Rebuilds a full copy's matrix. The cells are stored row by row without
+/// the diagonal, so the dim cells between two diagonal cells of the matrix
+/// lie together in the copy: from four clocks on each such run goes by
+/// vectors of four, the last ending at the run's end.
+void readFullCopy(raw_t* out, uint32_t dim, const encoded_t* cells, bool sixteen) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (dim >= 4) {
+        const uint32_t last = dim - 4;
+        for (uint32_t i = 0; i + 1 < dim; ++i) {
+            const size_t from = size_t(i) * dim;
+            raw_t* to = out + size_t(i) * (dim + 1) + 1;
+            for (uint32_t t = 0;; t += 4) {
+                if (t > last) t = last;
+                store4(to + t, fullStored4(cells, sixteen, from + t));
+                if (t == last) break;
+            }
+        }
+        for (uint32_t i = 0; i < dim; ++i) cell(out, dim, i, i) = rawLeZero;
+        return;
+    }
+#endif
+    size_t k = 0;
+    for (uint32_t i = 0; i < dim; ++i)
+        for (uint32_t j = 0; j < dim; ++j) cell(out, dim, i, j) = i == j ? rawLeZero : fullStored(cells, sixteen, k++);
+}
+
 } // namespace
 
 // ---- Minimal graphs -------------------------------------------------------
@@ -837,12 +875,7 @@ uint32_t readEncoded(raw_t* out, const encoded_t* encoded) {
     switch (formatOf(header)) {
     case FullCopy32:
     case FullCopy16: {
-        const encoded_t* cells = encoded + 1;
-        const bool sixteen = (header & kSixteenBit) != 0;
-        size_t k = 0;
-        for (uint32_t i = 0; i < dim; ++i)
-            for (uint32_t j = 0; j < dim; ++j)
-                cell(out, dim, i, j) = i == j ? rawLeZero : fullStored(cells, sixteen, k++);
+        readFullCopy(out, dim, encoded + 1, (header & kSixteenBit) != 0);
         break;
     }
     case Invalid2:
@@ -853,19 +886,22 @@ uint32_t readEncoded(raw_t* out, const encoded_t* encoded) {
             break;
         }
         init(out, dim);
-        TouchedBuffer touched(bitWords(dim));
-        touched.clear();
+        // A path passes through a clock only if the graph leaves it: every
+        // clock but 0 has the bound from 0 of init or a lower bound, and 0
+        // bounds every clock, so a pivot is a clock with an edge out of it
+        // and 0 when an upper bound leads into it.
+        TouchedBuffer pivots(bitWords(dim));
+        pivots.clear();
         forEachStored(graphLayout(encoded), [&](uint32_t i, uint32_t j, raw_t raw) {
             assert(i < dim && j < dim);
             cell(out, dim, i, j) = raw;
-            // A lower bound alone adds no path through its clock.
             if (i != 0) {
-                setBit(touched.data(), i);
-                setBit(touched.data(), j);
+                setBit(pivots.data(), i);
+                if (j == 0) setBit(pivots.data(), 0);
             }
             return true;
         });
-        closureTouched(out, dim, touched.data());
+        closurePivots(out, dim, pivots.data());
     }
     }
     return dim;

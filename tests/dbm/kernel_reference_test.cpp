@@ -234,6 +234,14 @@ TEST(KernelReference, ClosuresMatchFloydWarshall) {
             EXPECT_EQ(closureTouched(got.data(), dim, touched.data()), refClosureTouched(expected, dim, touched));
             EXPECT_EQ(got, expected);
 
+            // The same pivots without the emptiness test.
+            expected = open;
+            got = open;
+            closurePivots(got.data(), dim, touched.data());
+            for (uint32_t k = 0; k < dim; ++k)
+                if ((touched[k / 32] >> (k % 32)) & 1) refPivot(expected, dim, k, false);
+            EXPECT_EQ(got, expected);
+
             const std::vector<int32_t> lower = zones.constants(dim, 1), upper = zones.constants(dim, 1);
             std::vector<int32_t> l = lower, u = upper;
             if (dim > 0) l[0] = u[0] = 0;
