@@ -514,8 +514,7 @@ bool copyFar(const raw_t* g, uint32_t n, raw_t* far, uint32_t* rows) {
 /// findClasses on the copy from copyFar: a tie needs both bounds finite
 /// there, since a finite bound within [-2^29, 2^29) cannot cancel an
 /// infinite one.
-uint32_t findClassesFar(const raw_t* far, uint32_t n, const uint32_t* rows, const uint32_t* columns, int32_t* leaders,
-                        int32_t* next) {
+uint32_t findClassesFar(const raw_t* far, uint32_t n, const uint32_t* rows, int32_t* leaders, int32_t* next) {
     uint32_t unassigned = n == 32 ? ~0u : (1u << n) - 1;
     uint32_t count = 0;
     for (uint32_t c = 0; c < n; ++c) {
@@ -523,9 +522,10 @@ uint32_t findClassesFar(const raw_t* far, uint32_t n, const uint32_t* rows, cons
         leaders[count++] = int32_t(c);
         uint32_t last = c;
         const uint32_t later = c == 31 ? 0 : ~0u << (c + 1);
-        for (uint32_t t = rows[c] & columns[c] & unassigned & later; t != 0; t &= t - 1) {
+        for (uint32_t t = rows[c] & unassigned & later; t != 0; t &= t - 1) {
             const uint32_t j = uint32_t(__builtin_ctz(t));
-            if (boundValue(far[size_t(c) * n + j]) + boundValue(far[size_t(j) * n + c]) == 0) {
+            if (((rows[j] >> c) & 1) != 0 &&
+                boundValue(far[size_t(c) * n + j]) + boundValue(far[size_t(j) * n + c]) == 0) {
                 next[last] = int32_t(j);
                 last = j;
                 unassigned &= ~(1u << j);
@@ -691,27 +691,35 @@ void gatherLeaders(const raw_t* m, uint32_t dim, const int32_t* leaders, uint32_
 /// findMinimalGraph for 4 <= dim <= 32 on the copy from copyFar.
 uint32_t findMinimalGraphFar(const raw_t* far, uint32_t dim, const uint32_t* rows, uint32_t* bitMatrix) {
     int32_t leaders[kMaskedLeaders], next[kMaskedLeaders];
-    uint32_t columns[kMaskedLeaders], kept[kMaskedLeaders];
-    columnMasks(rows, dim, columns);
-    const uint32_t nl = findClassesFar(far, dim, rows, columns, leaders, next);
+    uint32_t kept[kMaskedLeaders];
+    const uint32_t nl = findClassesFar(far, dim, rows, leaders, next);
     if (nl == dim) {
+        // No classes: row a's kept edges go in as one mask at bit a * dim.
         clearImpliedVector(far, dim, rows, kept);
+        uint32_t count = 0;
+        for (uint32_t a = 0; a < dim; ++a) {
+            const size_t at = size_t(a) * dim;
+            const uint64_t bits = uint64_t(kept[a]) << (at & 31);
+            bitMatrix[at >> 5] |= uint32_t(bits);
+            if ((bits >> 32) != 0) bitMatrix[(at >> 5) + 1] |= uint32_t(bits >> 32);
+            count += uint32_t(__builtin_popcount(kept[a]));
+        }
+        return count;
+    }
+    raw_t g[kMaskedLeaders * kMaskedLeaders];
+    gatherLeaders(far, dim, leaders, nl, g);
+    uint32_t gRows[kMaskedLeaders] = {};
+    for (uint32_t a = 0; a < nl; ++a) {
+        uint32_t mask = 0;
+        for (uint32_t b = 0; b < nl; ++b) mask |= uint32_t(g[size_t(a) * nl + b] != kFar) << b;
+        gRows[a] = mask;
+    }
+    if (nl >= 4) {
+        clearImpliedVector(g, nl, gRows, kept);
     } else {
-        raw_t g[kMaskedLeaders * kMaskedLeaders];
-        gatherLeaders(far, dim, leaders, nl, g);
-        uint32_t gRows[kMaskedLeaders] = {};
-        for (uint32_t a = 0; a < nl; ++a) {
-            uint32_t mask = 0;
-            for (uint32_t b = 0; b < nl; ++b) mask |= uint32_t(g[size_t(a) * nl + b] != kFar) << b;
-            gRows[a] = mask;
-        }
-        if (nl >= 4) {
-            clearImpliedVector(g, nl, gRows, kept);
-        } else {
-            uint32_t gColumns[kMaskedLeaders];
-            columnMasks(gRows, nl, gColumns);
-            clearImpliedScalar(g, nl, gRows, gColumns, kept);
-        }
+        uint32_t gColumns[kMaskedLeaders];
+        columnMasks(gRows, nl, gColumns);
+        clearImpliedScalar(g, nl, gRows, gColumns, kept);
     }
     return markKept(kept, leaders, nl, dim, bitMatrix) + markCycles(leaders, next, nl, dim, bitMatrix);
 }
