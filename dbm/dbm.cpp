@@ -76,8 +76,8 @@ inline void relaxRow(raw_t* __restrict rowi, const raw_t* __restrict rowk, raw_t
 }
 
 // Whether a pass through pivot k can change anything: row k holds a finite
-// bound off the diagonal, or a diagonal below <= 0.
-// From four clocks on, by vectors of four, the last ending at the row's end.
+// bound off the diagonal, or a diagonal below <= 0. From four clocks on the
+// row is read by vectors of four, the last ending at the row's end.
 inline bool pivotRelaxes(const raw_t* rowk, uint32_t dim, uint32_t k) {
     if (rowk[k] < rawLeZero) return true;
     if (dim < 4) {
@@ -131,12 +131,18 @@ __attribute__((target("avx2"))) inline void relax8(raw_t* out, const raw_t* rowi
     const word8 via = word8{} + uint32_t(ik), uk = word8(k);
     const raw8 s = raw8(via + uk - ((via | uk) & 1u));
     const raw8 keep = (k <= rawMaxFinite) & (s < r);
+#ifndef NDEBUG
+    for (int l = 0; l < 8; ++l) {
+        const raw_t a = raw_t(via[l]);
+        assert(!keep[l] || rawInRange(int64_t(a) + k[l] - ((a | k[l]) & 1)));
+    }
+#endif
     const raw8 v = (s & keep) | (r & ~keep);
     std::memcpy(out, &v, sizeof v);
 }
 
 // relaxRow by vectors of eight from eight clocks on, the last one ending at
-// the row's end; it is computed into a buffer before any store.
+// the row's end and, as there, computed before any store.
 __attribute__((target("avx2"))) inline void relaxRow8(raw_t* __restrict rowi, const raw_t* __restrict rowk, raw_t ik,
                                                        uint32_t dim) {
     if (dim < 8) {
