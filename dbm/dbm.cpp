@@ -76,11 +76,20 @@ inline void relaxRow(raw_t* __restrict rowi, const raw_t* __restrict rowk, raw_t
 }
 
 // Whether a pass through pivot k can change anything: row k holds a finite
-// bound off the diagonal, or a diagonal below <= 0.
+// bound off the diagonal, or a diagonal below <= 0. From four clocks on the
+// row is read by vectors of four, the last ending at the row's end.
 inline bool pivotRelaxes(const raw_t* rowk, uint32_t dim, uint32_t k) {
-    bool finite = rowk[k] < rawLeZero;
-    for (uint32_t j = 0; j < dim; ++j) finite |= j != k && isFinite(rowk[j]);
-    return finite;
+    if (rowk[k] < rawLeZero) return true;
+    if (dim < 4) {
+        bool finite = false;
+        for (uint32_t j = 0; j < dim; ++j) finite |= j != k && isFinite(rowk[j]);
+        return finite;
+    }
+    const raw4 lanes = {0, 1, 2, 3}, diagonal = raw4{} + raw_t(k);
+    const uint32_t last = dim - 4;
+    raw4 finite = (load4(rowk + last) <= rawMaxFinite) & (lanes + raw_t(last) != diagonal);
+    for (uint32_t j = 0; j < last; j += 4) finite |= (load4(rowk + j) <= rawMaxFinite) & (lanes + raw_t(j) != diagonal);
+    return (finite[0] | finite[1] | finite[2] | finite[3]) != 0;
 }
 
 // One closure pass through pivot k. With checkDiagonal, stops at the first
@@ -103,6 +112,120 @@ inline bool pivotPass(raw_t* dbm, uint32_t dim, uint32_t k) {
         if (checkDiagonal && rowi[i] <= 0) return false;
     }
     return true;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define TEMPEX_DBM_AVX2 1
+
+// Eight raws in one AVX2 register, for the closures' passes when the
+// processor has it: rows of 9 to 16 clocks take two vector steps instead of
+// three or four. Only functions compiled for AVX2 touch these types.
+typedef int32_t raw8 __attribute__((vector_size(32)));
+typedef uint32_t word8 __attribute__((vector_size(32)));
+
+// relax4 on eight lanes, from memory to memory.
+__attribute__((target("avx2"))) inline void relax8(raw_t* out, const raw_t* rowi, const raw_t* rowk, raw_t ik) {
+    raw8 r, k;
+    std::memcpy(&r, rowi, sizeof r);
+    std::memcpy(&k, rowk, sizeof k);
+    const word8 via = word8{} + uint32_t(ik), uk = word8(k);
+    const raw8 s = raw8(via + uk - ((via | uk) & 1u));
+    const raw8 keep = (k <= rawMaxFinite) & (s < r);
+#ifndef NDEBUG
+    for (int l = 0; l < 8; ++l) {
+        const raw_t a = raw_t(via[l]);
+        assert(!keep[l] || rawInRange(int64_t(a) + k[l] - ((a | k[l]) & 1)));
+    }
+#endif
+    const raw8 v = (s & keep) | (r & ~keep);
+    std::memcpy(out, &v, sizeof v);
+}
+
+// relaxRow by vectors of eight from eight clocks on, the last one ending at
+// the row's end and, as there, computed before any store.
+__attribute__((target("avx2"))) inline void relaxRow8(raw_t* __restrict rowi, const raw_t* __restrict rowk, raw_t ik,
+                                                       uint32_t dim) {
+    if (dim < 8) {
+        relaxRow(rowi, rowk, ik, dim);
+        return;
+    }
+    const uint32_t last = dim - 8;
+    raw_t tail[8];
+    relax8(tail, rowi + last, rowk + last, ik);
+    for (uint32_t j = 0; j < last; j += 8) relax8(rowi + j, rowi + j, rowk + j, ik);
+    std::memcpy(rowi + last, tail, sizeof tail);
+}
+
+// pivotPass with rows relaxed by relaxRow8.
+template <bool checkDiagonal>
+__attribute__((target("avx2"))) bool pivotPassAvx2(raw_t* dbm, uint32_t dim, uint32_t k) {
+    const raw_t* rowk = row(dbm, dim, k);
+    if (!pivotRelaxes(rowk, dim, k)) {
+        if (checkDiagonal)
+            for (uint32_t i = 0; i < dim; ++i)
+                if (i != k && cell(dbm, dim, i, i) <= 0) return false;
+        return true;
+    }
+    for (uint32_t i = 0; i < dim; ++i) {
+        if (i == k) continue;
+        raw_t* rowi = row(dbm, dim, i);
+        const raw_t ik = rowi[k];
+        if (isFinite(ik)) relaxRow8(rowi, rowk, ik, dim);
+        if (checkDiagonal && rowi[i] <= 0) return false;
+    }
+    return true;
+}
+
+bool detectAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+
+// Whether the closures' passes go by eight lanes for this dimension.
+inline bool wideRows(uint32_t dim) {
+#ifdef TEMPEX_DBM_AVX2
+    static const bool avx2 = detectAvx2();
+    return dim >= 8 && avx2;
+#else
+    (void)dim;
+    return false;
+#endif
+}
+
+// The closures' loops over their pivots, for either kind of pass.
+using PivotPass = bool (*)(raw_t*, uint32_t, uint32_t);
+
+template <PivotPass pass>
+bool closeAll(raw_t* dbm, uint32_t dim) {
+    for (uint32_t k = 0; k < dim; ++k) {
+        if (!pass(dbm, dim, k)) {
+            dbm[0] = -1;
+            return false;
+        }
+    }
+    return true;
+}
+
+template <PivotPass pass>
+bool closeMarked(raw_t* dbm, uint32_t dim, const uint32_t* marked) {
+    const size_t words = bitWords(dim);
+    for (size_t w = 0; w < words; ++w) {
+        for (uint32_t bits = marked[w]; bits != 0; bits &= bits - 1) {
+            const uint32_t k = uint32_t(w * 32) + uint32_t(__builtin_ctz(bits));
+            assert(k < dim);
+            if (!pass(dbm, dim, k)) return false;
+        }
+    }
+    return true;
+}
+
+template <PivotPass pass>
+void closeActive(raw_t* dbm, uint32_t dim, const int32_t* lower, const int32_t* upper) {
+    for (uint32_t k = 0; k < dim; ++k) {
+        if (lower[k] == minusInfinity && upper[k] == minusInfinity) continue;
+        pass(dbm, dim, k);
+    }
 }
 
 // Shared body of the constrain-many operations; index maps a constraint's
@@ -169,12 +292,14 @@ inline raw_t rawStrictMinus(int32_t c) { return raw_t(0u - (uint32_t(c) << 1)); 
 
 bool closure(raw_t* dbm, uint32_t dim) {
     assert(dim >= 1);
-    for (uint32_t k = 0; k < dim; ++k) {
-        if (!pivotPass<true>(dbm, dim, k)) {
-            dbm[0] = -1;
-            return false;
-        }
+#ifdef TEMPEX_DBM_AVX2
+    if (wideRows(dim)) {
+        if (!closeAll<pivotPassAvx2<true>>(dbm, dim)) return false;
+        assert(isClosed(dbm, dim));
+        return true;
     }
+#endif
+    if (!closeAll<pivotPass<true>>(dbm, dim)) return false;
     assert(isClosed(dbm, dim));
     return true;
 }
@@ -215,23 +340,31 @@ void closePairIfNeeded(raw_t* dbm, uint32_t dim, uint32_t i, uint32_t j) {
 
 bool closureTouched(raw_t* dbm, uint32_t dim, const uint32_t* touched) {
     if (dim <= 1) return true;
-    const size_t words = bitWords(dim);
-    for (size_t w = 0; w < words; ++w) {
-        for (uint32_t bits = touched[w]; bits != 0; bits &= bits - 1) {
-            const uint32_t k = uint32_t(w * 32) + uint32_t(__builtin_ctz(bits));
-            assert(k < dim);
-            if (!pivotPass<true>(dbm, dim, k)) return false;
-        }
+#ifdef TEMPEX_DBM_AVX2
+    if (wideRows(dim)) return closeMarked<pivotPassAvx2<true>>(dbm, dim, touched);
+#endif
+    return closeMarked<pivotPass<true>>(dbm, dim, touched);
+}
+
+void closurePivots(raw_t* dbm, uint32_t dim, const uint32_t* pivots) {
+#ifdef TEMPEX_DBM_AVX2
+    if (wideRows(dim)) {
+        closeMarked<pivotPassAvx2<false>>(dbm, dim, pivots);
+        return;
     }
-    return true;
+#endif
+    closeMarked<pivotPass<false>>(dbm, dim, pivots);
 }
 
 void closureActive(raw_t* dbm, uint32_t dim, const int32_t* lower, const int32_t* upper) {
     assert(dim >= 1);
-    for (uint32_t k = 0; k < dim; ++k) {
-        if (lower[k] == minusInfinity && upper[k] == minusInfinity) continue;
-        pivotPass<false>(dbm, dim, k);
+#ifdef TEMPEX_DBM_AVX2
+    if (wideRows(dim)) {
+        closeActive<pivotPassAvx2<false>>(dbm, dim, lower, upper);
+        return;
     }
+#endif
+    closeActive<pivotPass<false>>(dbm, dim, lower, upper);
 }
 
 bool closePivot(raw_t* dbm, uint32_t dim, uint32_t k) {
@@ -245,12 +378,14 @@ bool closePivot(raw_t* dbm, uint32_t dim, uint32_t k) {
 
 void init(raw_t* dbm, uint32_t dim) {
     assert(dim >= 1);
+    // Every cell infinite, four at a time, then row 0 and the diagonal.
+    const size_t cells = size_t(dim) * dim;
+    const raw4 infinite = raw4{} + rawInfinity;
+    size_t k = 0;
+    for (; k + 4 <= cells; k += 4) store4(dbm + k, infinite);
+    for (; k < cells; ++k) dbm[k] = rawInfinity;
     for (uint32_t j = 0; j < dim; ++j) dbm[j] = rawLeZero;
-    for (uint32_t i = 1; i < dim; ++i) {
-        raw_t* rowi = row(dbm, dim, i);
-        for (uint32_t j = 0; j < dim; ++j) rowi[j] = rawInfinity;
-        rowi[i] = rawLeZero;
-    }
+    for (uint32_t i = 1; i < dim; ++i) cell(dbm, dim, i, i) = rawLeZero;
 }
 
 bool isInit(const raw_t* dbm, uint32_t dim) {

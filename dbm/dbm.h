@@ -37,6 +37,9 @@ void closePairIfNeeded(raw_t* dbm, uint32_t dim, uint32_t i, uint32_t j);
 /// Closes a matrix that was closed before the bounds of the clocks marked in
 /// touched changed. False on emptiness, without marking [0][0].
 bool closureTouched(raw_t* dbm, uint32_t dim, const uint32_t* touched);
+/// Closure passes through the pivots marked in pivots, for a matrix whose
+/// result is known non-empty (a stored zone read back). No emptiness test.
+void closurePivots(raw_t* dbm, uint32_t dim, const uint32_t* pivots);
 /// Closure through every pivot that has a constant in lower or upper (a clock
 /// with minusInfinity in both is skipped). No emptiness test.
 void closureActive(raw_t* dbm, uint32_t dim, const int32_t* lower, const int32_t* upper);

@@ -8,6 +8,10 @@
 #include "base/SmallBuffer.h"
 #include "dbm/dbm.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace dbm {
 
 namespace {
@@ -451,6 +455,313 @@ relation_t relationImpl(const raw_t* dbm, uint32_t dim, const encoded_t* encoded
     return compareZones(dbm, scratch, dim);
 }
 
+/// Up to this many clocks (leaders), edges are tested through bit masks of
+/// the finite bounds.
+constexpr uint32_t kMaskedLeaders = 32;
+
+// Four raws in one vector register (GCC's vector extension).
+typedef int32_t raw4 __attribute__((vector_size(16)));
+typedef uint32_t word4 __attribute__((vector_size(16)));
+
+inline raw4 load4(const raw_t* p) {
+    raw4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store4(raw_t* p, raw4 v) { std::memcpy(p, &v, sizeof v); }
+
+/// Bit l set where lane l of the comparison result m is true (-1).
+inline uint32_t laneBits(raw4 m) {
+#ifdef __SSE2__
+    return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(__m128i(m))));
+#else
+    return uint32_t(m[0] & 1) | uint32_t(m[1] & 2) | uint32_t(m[2] & 4) | uint32_t(m[3] & 8);
+#endif
+}
+
+/// Stands in for an infinite bound and for the diagonal in the copy the
+/// vector edge test reads: with every finite bound in [-2^29, 2^29), a path
+/// through it stays above every finite bound, and no sum wraps.
+constexpr raw_t kFar = (1 << 30) + (1 << 28);
+
+/// For 4 <= n <= 32: copies the n x n matrix g into far with the infinite
+/// bounds and the diagonal replaced by kFar, sets in rows[a] the finite
+/// bounds [a][k], k != a, and returns whether every finite bound lies in
+/// [-2^29, 2^29). A row goes by vectors of four, the last ending at its end.
+bool copyFar(const raw_t* g, uint32_t n, raw_t* far, uint32_t* rows) {
+    assert(n >= 4 && n <= kMaskedLeaders);
+    const uint32_t last = n - 4;
+    raw4 magnitude = {};
+    for (uint32_t a = 0; a < n; ++a) {
+        const raw_t* ga = g + size_t(a) * n;
+        raw_t* fa = far + size_t(a) * n;
+        uint32_t mask = 0;
+        for (uint32_t j = 0;; j += 4) {
+            if (j > last) j = last;
+            const raw4 v = load4(ga + j);
+            const raw4 finite = v <= rawMaxFinite;
+            magnitude |= (v ^ (v >> 31)) & finite;
+            store4(fa + j, (v & finite) | (kFar & ~finite));
+            mask |= laneBits(finite) << j;
+            if (j == last) break;
+        }
+        fa[a] = kFar;
+        rows[a] = mask & ~(1u << a);
+    }
+    return uint32_t(magnitude[0] | magnitude[1] | magnitude[2] | magnitude[3]) < (1u << 29);
+}
+
+/// findClasses on the copy from copyFar: a tie needs both bounds finite
+/// there, since a finite bound within [-2^29, 2^29) cannot cancel an
+/// infinite one.
+uint32_t findClassesFar(const raw_t* far, uint32_t n, const uint32_t* rows, int32_t* leaders, int32_t* next) {
+    uint32_t unassigned = n == 32 ? ~0u : (1u << n) - 1;
+    uint32_t count = 0;
+    for (uint32_t c = 0; c < n; ++c) {
+        if (!((unassigned >> c) & 1)) continue;
+        leaders[count++] = int32_t(c);
+        uint32_t last = c;
+        const uint32_t later = c == 31 ? 0 : ~0u << (c + 1);
+        for (uint32_t t = rows[c] & unassigned & later; t != 0; t &= t - 1) {
+            const uint32_t j = uint32_t(__builtin_ctz(t));
+            if (((rows[j] >> c) & 1) != 0 &&
+                boundValue(far[size_t(c) * n + j]) + boundValue(far[size_t(j) * n + c]) == 0) {
+                next[last] = int32_t(j);
+                last = j;
+                unassigned &= ~(1u << j);
+            }
+        }
+        unassigned &= ~(1u << c);
+        next[last] = -1;
+    }
+    return count;
+}
+
+/// Bit j set where row[j] is finite, j < n <= 32.
+inline uint32_t finiteMask(const raw_t* row, uint32_t n) {
+    uint32_t mask = 0;
+    for (uint32_t j = 0; j < n; ++j) mask |= uint32_t(isFinite(row[j])) << j;
+    return mask;
+}
+
+/// columns[b] := the finite bounds [k][b], k != b, from the rows' masks.
+void columnMasks(const uint32_t* rows, uint32_t n, uint32_t* columns) {
+    std::memset(columns, 0, n * sizeof(uint32_t));
+    for (uint32_t a = 0; a < n; ++a)
+        for (uint32_t m = rows[a]; m != 0; m &= m - 1) columns[__builtin_ctz(m)] |= 1u << a;
+}
+
+/// kept[a] := the edges [a][b] of rows[a] (the finite bounds of row a of
+/// the n x n matrix g, n <= 32) that no path a -> k -> b through a third
+/// clock implies. A path implies only when both its bounds are finite: the
+/// masks leave each edge the k to test, and it stops at the first path as
+/// tight as itself. Exact for any bounds; reads only the finite bounds.
+void clearImpliedScalar(const raw_t* g, uint32_t n, const uint32_t* rows, const uint32_t* columns, uint32_t* kept) {
+    for (uint32_t a = 0; a < n; ++a) {
+        const raw_t* ga = g + size_t(a) * n;
+        kept[a] = rows[a];
+        for (uint32_t m = rows[a]; m != 0; m &= m - 1) {
+            const uint32_t b = uint32_t(__builtin_ctz(m));
+            for (uint32_t c = rows[a] & columns[b]; c != 0; c &= c - 1) {
+                const uint32_t k = uint32_t(__builtin_ctz(c));
+                if (pathBound(ga[k], g[size_t(k) * n + b]) <= ga[b]) {
+                    kept[a] &= ~(1u << b);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+/// clearImpliedScalar on the copy from copyFar, for n up to 4 * C: row a is
+/// held in C vectors of four edges (the last ending at the row's end), each
+/// tested against the path through every k with a finite [a][k]. No branch
+/// depends on whether a path implies, which the early exit of the scalar
+/// loop cannot avoid; it costs fewer instructions too.
+template <uint32_t C>
+void clearImpliedChunks(const raw_t* far, uint32_t n, const uint32_t* rows, uint32_t* kept) {
+    assert(n >= 4 && n <= 4 * C && n > 4 * (C - 1));
+    uint32_t start[C];
+#pragma GCC unroll 8
+    for (uint32_t c = 0; c < C; ++c) start[c] = c + 1 < C ? 4 * c : n - 4;
+    for (uint32_t a = 0; a < n; ++a) {
+        const raw_t* fa = far + size_t(a) * n;
+        raw4 ab[C], above[C]; // above: no path through a k so far is as tight
+#pragma GCC unroll 8
+        for (uint32_t c = 0; c < C; ++c) {
+            ab[c] = load4(fa + start[c]);
+            above[c] = ab[c] == ab[c];
+        }
+        for (uint32_t m = rows[a]; m != 0; m &= m - 1) {
+            const uint32_t k = uint32_t(__builtin_ctz(m));
+            const raw_t* fk = far + size_t(k) * n;
+            const word4 ak = word4{} + uint32_t(fa[k]);
+#pragma GCC unroll 8
+            for (uint32_t c = 0; c < C; ++c) {
+                const word4 kb = word4(load4(fk + start[c]));
+                above[c] &= raw4(ak + kb - ((ak | kb) & 1u)) > ab[c];
+            }
+        }
+        uint32_t implied = 0;
+#pragma GCC unroll 8
+        for (uint32_t c = 0; c < C; ++c) implied |= laneBits(~above[c]) << start[c];
+        kept[a] = rows[a] & ~implied;
+    }
+}
+
+void clearImpliedVector(const raw_t* far, uint32_t n, const uint32_t* rows, uint32_t* kept) {
+    switch ((n + 3) / 4) {
+    case 1: clearImpliedChunks<1>(far, n, rows, kept); break;
+    case 2: clearImpliedChunks<2>(far, n, rows, kept); break;
+    case 3: clearImpliedChunks<3>(far, n, rows, kept); break;
+    case 4: clearImpliedChunks<4>(far, n, rows, kept); break;
+    case 5: clearImpliedChunks<5>(far, n, rows, kept); break;
+    case 6: clearImpliedChunks<6>(far, n, rows, kept); break;
+    case 7: clearImpliedChunks<7>(far, n, rows, kept); break;
+    default: clearImpliedChunks<8>(far, n, rows, kept); break;
+    }
+}
+
+/// Sets the bits of the leaders' edges in kept; returns how many.
+uint32_t markKept(const uint32_t* kept, const int32_t* leaders, uint32_t nl, uint32_t dim, uint32_t* bitMatrix) {
+    uint32_t count = 0;
+    for (uint32_t a = 0; a < nl; ++a)
+        for (uint32_t m = kept[a]; m != 0; m &= m - 1, ++count)
+            setBit(bitMatrix, size_t(leaders[a]) * dim + size_t(leaders[__builtin_ctz(m)]));
+    return count;
+}
+
+/// Sets the cycle of each class of two or more clocks; returns how many bits.
+uint32_t markCycles(const int32_t* leaders, const int32_t* next, uint32_t nl, uint32_t dim, uint32_t* bitMatrix) {
+    uint32_t count = 0;
+    for (uint32_t ci = 0; ci < nl; ++ci) {
+        const int32_t c = leaders[ci];
+        if (next[size_t(c)] == -1) continue;
+        for (int32_t m = c; m != -1; m = next[size_t(m)], ++count)
+            setBit(bitMatrix, size_t(m) * dim + size_t(next[size_t(m)] == -1 ? c : next[size_t(m)]));
+    }
+    return count;
+}
+
+/// The leaders' edges for any number of leaders; returns how many. The
+/// bounds are widened to 64 bits, where an infinite bound and the path of
+/// a leader through itself become one that no path through it can bring
+/// down to a finite bound: the inner loop then has a single test. It reads
+/// the row of a and the column of b gathered over the leaders, contiguously.
+uint32_t markLeaderEdgesWide(const raw_t* dbm, uint32_t dim, const int32_t* leaders, uint32_t nLeaders,
+                             uint32_t* bitMatrix) {
+    const size_t nl = nLeaders;
+    constexpr int64_t kNoPath = int64_t(1) << 40;
+    auto widened = [](raw_t r) { return isInfinite(r) ? kNoPath : int64_t(r); };
+    WideBuffer columns(nl * nl), fromA(nl);
+    for (size_t bi = 0; bi < nl; ++bi)
+        for (size_t ki = 0; ki < nl; ++ki)
+            columns[bi * nl + ki] =
+                ki == bi ? kNoPath : widened(cell(dbm, dim, uint32_t(leaders[ki]), uint32_t(leaders[bi])));
+    uint32_t count = 0;
+    for (size_t ai = 0; ai < nl; ++ai) {
+        const raw_t* row = dbm + size_t(leaders[ai]) * dim;
+        for (size_t ki = 0; ki < nl; ++ki) fromA[ki] = ki == ai ? kNoPath : widened(row[leaders[ki]]);
+        for (size_t bi = 0; bi < nl; ++bi) {
+            const raw_t ab = row[leaders[bi]];
+            if (bi == ai || isInfinite(ab)) continue;
+            const int64_t* toB = &columns[bi * nl];
+            bool implied = false;
+            for (size_t ki = 0; ki < nl; ++ki) {
+                if (fromA[ki] + toB[ki] - ((fromA[ki] | toB[ki]) & 1) <= ab) {
+                    implied = true;
+                    break;
+                }
+            }
+            if (!implied) {
+                setBit(bitMatrix, size_t(leaders[ai]) * dim + size_t(leaders[bi]));
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+/// The leaders' n x n submatrix of the dim x dim matrix m.
+void gatherLeaders(const raw_t* m, uint32_t dim, const int32_t* leaders, uint32_t n, raw_t* out) {
+    for (uint32_t a = 0; a < n; ++a)
+        for (uint32_t b = 0; b < n; ++b) out[size_t(a) * n + b] = cell(m, dim, uint32_t(leaders[a]), uint32_t(leaders[b]));
+}
+
+/// findMinimalGraph for 4 <= dim <= 32 on the copy from copyFar.
+uint32_t findMinimalGraphFar(const raw_t* far, uint32_t dim, const uint32_t* rows, uint32_t* bitMatrix) {
+    int32_t leaders[kMaskedLeaders], next[kMaskedLeaders];
+    uint32_t kept[kMaskedLeaders];
+    const uint32_t nl = findClassesFar(far, dim, rows, leaders, next);
+    if (nl == dim) {
+        // No classes: row a's kept edges go in as one mask at bit a * dim.
+        clearImpliedVector(far, dim, rows, kept);
+        uint32_t count = 0;
+        for (uint32_t a = 0; a < dim; ++a) {
+            const size_t at = size_t(a) * dim;
+            const uint64_t bits = uint64_t(kept[a]) << (at & 31);
+            bitMatrix[at >> 5] |= uint32_t(bits);
+            if ((bits >> 32) != 0) bitMatrix[(at >> 5) + 1] |= uint32_t(bits >> 32);
+            count += uint32_t(__builtin_popcount(kept[a]));
+        }
+        return count;
+    }
+    raw_t g[kMaskedLeaders * kMaskedLeaders];
+    gatherLeaders(far, dim, leaders, nl, g);
+    uint32_t gRows[kMaskedLeaders] = {};
+    for (uint32_t a = 0; a < nl; ++a) {
+        uint32_t mask = 0;
+        for (uint32_t b = 0; b < nl; ++b) mask |= uint32_t(g[size_t(a) * nl + b] != kFar) << b;
+        gRows[a] = mask;
+    }
+    if (nl >= 4) {
+        clearImpliedVector(g, nl, gRows, kept);
+    } else {
+        uint32_t gColumns[kMaskedLeaders];
+        columnMasks(gRows, nl, gColumns);
+        clearImpliedScalar(g, nl, gRows, gColumns, kept);
+    }
+    return markKept(kept, leaders, nl, dim, bitMatrix) + markCycles(leaders, next, nl, dim, bitMatrix);
+}
+
+typedef int16_t half4 __attribute__((vector_size(8)));
+
+/// Stored cells k to k + 3 of a full copy.
+inline raw4 fullStored4(const encoded_t* cells, bool sixteen, size_t k) {
+    if (!sixteen) return load4(reinterpret_cast<const raw_t*>(cells) + k);
+    half4 h;
+    std::memcpy(&h, reinterpret_cast<const char*>(cells) + 2 * k, sizeof h);
+    const raw4 r = __builtin_convertvector(h, raw4);
+    const raw4 infinite = r == raw_t(kInfinity16);
+    return (r & ~infinite) | (rawInfinity & infinite);
+}
+
+/// Rebuilds a full copy's matrix. The cells are stored row by row without
+/// the diagonal, so the dim cells between two diagonal cells of the matrix
+/// lie together in the copy: from four clocks on each such run goes by
+/// vectors of four, the last ending at the run's end.
+void readFullCopy(raw_t* out, uint32_t dim, const encoded_t* cells, bool sixteen) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (dim >= 4) {
+        const uint32_t last = dim - 4;
+        for (uint32_t i = 0; i + 1 < dim; ++i) {
+            const size_t from = size_t(i) * dim;
+            raw_t* to = out + size_t(i) * (dim + 1) + 1;
+            for (uint32_t t = 0;; t += 4) {
+                if (t > last) t = last;
+                store4(to + t, fullStored4(cells, sixteen, from + t));
+                if (t == last) break;
+            }
+        }
+        for (uint32_t i = 0; i < dim; ++i) cell(out, dim, i, i) = rawLeZero;
+        return;
+    }
+#endif
+    size_t k = 0;
+    for (uint32_t i = 0; i < dim; ++i)
+        for (uint32_t j = 0; j < dim; ++j) cell(out, dim, i, j) = i == j ? rawLeZero : fullStored(cells, sixteen, k++);
+}
+
 } // namespace
 
 // ---- Minimal graphs -------------------------------------------------------
@@ -474,58 +785,28 @@ uint32_t analyzeMinimalGraph(const raw_t* dbm, uint32_t dim, uint32_t* bitMatrix
 
 uint32_t findMinimalGraph(const raw_t* dbm, uint32_t dim, uint32_t* bitMatrix) {
     assert(dim >= 3);
-    const size_t words = bitMatrixWords(dim);
-    std::memset(bitMatrix, 0, words * sizeof(uint32_t));
+    std::memset(bitMatrix, 0, bitMatrixWords(dim) * sizeof(uint32_t));
+    if (dim >= 4 && dim <= kMaskedLeaders) {
+        RawBuffer far(size_t(dim) * dim);
+        uint32_t rows[kMaskedLeaders];
+        if (copyFar(dbm, dim, far.data(), rows)) return findMinimalGraphFar(far.data(), dim, rows, bitMatrix);
+    }
+    // Large bounds or many clocks: the same analysis on the matrix itself.
     ClockBuffer leaders(dim), next(dim);
-    const uint32_t nLeaders = findClasses(dbm, dim, leaders.data(), next.data());
-
-    // Edges between leaders that no path through a third leader implies;
-    // a path as tight as the edge drops it. The inner loop reads the row of
-    // a and the column of b gathered over the leaders, contiguously.
-    //
-    // The bounds are widened to 64 bits, where an infinite bound and the
-    // path of a leader through itself become one that no path through it can
-    // bring down to a finite bound: the inner loop then has a single test.
-    const size_t nl = nLeaders;
-    constexpr int64_t kNoPath = int64_t(1) << 40;
-    auto widened = [](raw_t r) { return isInfinite(r) ? kNoPath : int64_t(r); };
-    WideBuffer columns(nl * nl), fromA(nl);
-    for (size_t bi = 0; bi < nl; ++bi)
-        for (size_t ki = 0; ki < nl; ++ki)
-            columns[bi * nl + ki] =
-                ki == bi ? kNoPath : widened(cell(dbm, dim, uint32_t(leaders[ki]), uint32_t(leaders[bi])));
-    for (size_t ai = 0; ai < nl; ++ai) {
-        const raw_t* row = dbm + size_t(leaders[ai]) * dim;
-        for (size_t ki = 0; ki < nl; ++ki) fromA[ki] = ki == ai ? kNoPath : widened(row[leaders[ki]]);
-        for (size_t bi = 0; bi < nl; ++bi) {
-            const raw_t ab = row[leaders[bi]];
-            if (bi == ai || isInfinite(ab)) continue;
-            const int64_t* toB = &columns[bi * nl];
-            bool implied = false;
-            for (size_t ki = 0; ki < nl; ++ki) {
-                if (fromA[ki] + toB[ki] - ((fromA[ki] | toB[ki]) & 1) <= ab) {
-                    implied = true;
-                    break;
-                }
-            }
-            if (!implied) setBit(bitMatrix, size_t(leaders[ai]) * dim + size_t(leaders[bi]));
-        }
+    const uint32_t nl = findClasses(dbm, dim, leaders.data(), next.data());
+    uint32_t count;
+    if (nl <= kMaskedLeaders) {
+        RawBuffer g(size_t(nl) * nl);
+        gatherLeaders(dbm, dim, leaders.data(), nl, g.data());
+        uint32_t rows[kMaskedLeaders] = {}, columns[kMaskedLeaders], kept[kMaskedLeaders];
+        for (uint32_t a = 0; a < nl; ++a) rows[a] = finiteMask(g.data() + size_t(a) * nl, nl) & ~(1u << a);
+        columnMasks(rows, nl, columns);
+        clearImpliedScalar(g.data(), nl, rows, columns, kept);
+        count = markKept(kept, leaders.data(), nl, dim, bitMatrix);
+    } else {
+        count = markLeaderEdgesWide(dbm, dim, leaders.data(), nl, bitMatrix);
     }
-
-    // Each class of two or more clocks contributes its cycle.
-    for (uint32_t ci = 0; ci < nLeaders; ++ci) {
-        const int32_t c = leaders[ci];
-        if (next[size_t(c)] == -1) continue;
-        int32_t m = c;
-        for (;;) {
-            const int32_t n = next[size_t(m)];
-            const int32_t to = n == -1 ? c : n;
-            setBit(bitMatrix, size_t(m) * dim + size_t(to));
-            if (n == -1) break;
-            m = n;
-        }
-    }
-    return uint32_t(popcount(bitMatrix, words));
+    return count + markCycles(leaders.data(), next.data(), nl, dim, bitMatrix);
 }
 
 uint32_t dropTrivialLowerBounds(const raw_t* dbm, uint32_t dim, uint32_t* bitMatrix, uint32_t count) {
@@ -602,12 +883,7 @@ uint32_t readEncoded(raw_t* out, const encoded_t* encoded) {
     switch (formatOf(header)) {
     case FullCopy32:
     case FullCopy16: {
-        const encoded_t* cells = encoded + 1;
-        const bool sixteen = (header & kSixteenBit) != 0;
-        size_t k = 0;
-        for (uint32_t i = 0; i < dim; ++i)
-            for (uint32_t j = 0; j < dim; ++j)
-                cell(out, dim, i, j) = i == j ? rawLeZero : fullStored(cells, sixteen, k++);
+        readFullCopy(out, dim, encoded + 1, (header & kSixteenBit) != 0);
         break;
     }
     case Invalid2:
@@ -618,19 +894,22 @@ uint32_t readEncoded(raw_t* out, const encoded_t* encoded) {
             break;
         }
         init(out, dim);
-        TouchedBuffer touched(bitWords(dim));
-        touched.clear();
+        // A path passes through a clock only if the graph leaves it: every
+        // clock but 0 has the bound from 0 of init or a lower bound, and 0
+        // bounds every clock, so a pivot is a clock with an edge out of it
+        // and 0 when an upper bound leads into it.
+        TouchedBuffer pivots(bitWords(dim));
+        pivots.clear();
         forEachStored(graphLayout(encoded), [&](uint32_t i, uint32_t j, raw_t raw) {
             assert(i < dim && j < dim);
             cell(out, dim, i, j) = raw;
-            // A lower bound alone adds no path through its clock.
             if (i != 0) {
-                setBit(touched.data(), i);
-                setBit(touched.data(), j);
+                setBit(pivots.data(), i);
+                if (j == 0) setBit(pivots.data(), 0);
             }
             return true;
         });
-        closureTouched(out, dim, touched.data());
+        closurePivots(out, dim, pivots.data());
     }
     }
     return dim;

@@ -76,16 +76,20 @@ void BM_findMinimalGraph(benchmark::State& state) {
 }
 BENCHMARK(BM_findMinimalGraph)->Arg(5)->Arg(10)->Arg(20);
 
-void BM_readMinimal(benchmark::State& state) {
-    const uint32_t dim = uint32_t(state.range(0));
-    const auto zones = makeZones(dim, kZones);
+// The zones of makeZones encoded by writeEncoded, 16-bit where they fit.
+std::vector<std::vector<uint32_t>> encodeZones(const std::vector<std::vector<raw_t>>& zones, uint32_t dim,
+                                               bool minimal) {
     std::vector<std::vector<uint32_t>> encoded;
     for (const auto& z : zones) {
         Scratch scratch;
         uint32_t* block =
-            dbm::writeEncoded(z.data(), dim, true, true, &scratch, &Scratch::allocate, &releaseNothing, 0);
+            dbm::writeEncoded(z.data(), dim, minimal, true, &scratch, &Scratch::allocate, &releaseNothing, 0);
         encoded.emplace_back(block, block + dbm::encodedSize(block));
     }
+    return encoded;
+}
+
+void readEach(benchmark::State& state, const std::vector<std::vector<uint32_t>>& encoded, uint32_t dim) {
     std::vector<raw_t> out(size_t(dim) * dim);
     size_t k = 0;
     for (auto _ : state) {
@@ -93,6 +97,18 @@ void BM_readMinimal(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+
+void BM_readMinimal(benchmark::State& state) {
+    const uint32_t dim = uint32_t(state.range(0));
+    readEach(state, encodeZones(makeZones(dim, kZones), dim, true), dim);
+}
 BENCHMARK(BM_readMinimal)->Arg(5)->Arg(10)->Arg(20);
+
+// Full copies read back: no closure, only the cells' layout.
+void BM_readFullCopy(benchmark::State& state) {
+    const uint32_t dim = uint32_t(state.range(0));
+    readEach(state, encodeZones(makeZones(dim, kZones), dim, false), dim);
+}
+BENCHMARK(BM_readFullCopy)->Arg(5)->Arg(10)->Arg(20);
 
 } // namespace

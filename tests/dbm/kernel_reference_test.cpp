@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -184,6 +186,21 @@ struct Zones {
         }
     }
 
+    // A closed zone with its bounds' values multiplied by the largest power
+    // of two that keeps them within (-2^29, 2^29): still closed, with the
+    // same minimal graph, and bounds beyond 2^28.
+    Matrix huge(uint32_t dim) {
+        Matrix m = closed(dim);
+        int64_t largest = 1;
+        for (raw_t r : m)
+            if (isFinite(r)) largest = std::max<int64_t>(largest, std::abs(int64_t(boundValue(r))));
+        int64_t factor = 1;
+        while (largest * factor * 2 < (int64_t(1) << 29)) factor *= 2;
+        for (raw_t& r : m)
+            if (isFinite(r)) r = raw_t(2 * boundValue(r) * factor + (r & 1));
+        return m;
+    }
+
     // Per-clock constants, some clocks without any.
     std::vector<int32_t> constants(uint32_t dim, int32_t scale) {
         std::vector<int32_t> c(dim, 0);
@@ -215,6 +232,14 @@ TEST(KernelReference, ClosuresMatchFloydWarshall) {
             expected = open;
             got = open;
             EXPECT_EQ(closureTouched(got.data(), dim, touched.data()), refClosureTouched(expected, dim, touched));
+            EXPECT_EQ(got, expected);
+
+            // The same pivots without the emptiness test.
+            expected = open;
+            got = open;
+            closurePivots(got.data(), dim, touched.data());
+            for (uint32_t k = 0; k < dim; ++k)
+                if ((touched[k / 32] >> (k % 32)) & 1) refPivot(expected, dim, k, false);
             EXPECT_EQ(got, expected);
 
             const std::vector<int32_t> lower = zones.constants(dim, 1), upper = zones.constants(dim, 1);
@@ -270,33 +295,53 @@ TEST(KernelReference, LowerUpperDiagonalMatchesScalarLoops) {
         }
 }
 
+// The minimal graph and its count against refMinimalGraph, and every
+// encoding read back to the matrix.
+void checkGraphAndEncodings(const Matrix& z, uint32_t dim) {
+    std::vector<uint32_t> expected;
+    const uint32_t n = refMinimalGraph(z, dim, expected);
+    std::vector<uint32_t> got(bitMatrixWords(dim), 0xdeadbeef);
+    EXPECT_EQ(findMinimalGraph(z.data(), dim, got.data()), n);
+    EXPECT_EQ(got, expected);
+
+    for (bool minimal : {false, true})
+        for (bool sixteen : {false, true}) {
+            std::vector<uint32_t> block;
+            auto allocate = [](size_t words, void* context) {
+                auto* b = static_cast<std::vector<uint32_t>*>(context);
+                b->assign(words, 0);
+                return b->data();
+            };
+            const uint32_t* e =
+                writeEncoded(z.data(), dim, minimal, sixteen, &block, allocate, [](uint32_t*, size_t, void*) {}, 0);
+            Matrix back(z.size(), 0);
+            EXPECT_EQ(readEncoded(back.data(), e), dim);
+            EXPECT_EQ(back, z) << "minimal " << minimal << " sixteen " << sixteen;
+        }
+}
+
 TEST(KernelReference, MinimalGraphsAndEncodingsMatch) {
     Zones zones;
     for (uint32_t dim = 3; dim <= 20; ++dim)
         for (int round = 0; round < kRounds; ++round) {
             SCOPED_TRACE(where(dim, round));
-            const Matrix z = zones.closed(dim);
-            std::vector<uint32_t> expected;
-            const uint32_t n = refMinimalGraph(z, dim, expected);
-            std::vector<uint32_t> got(bitMatrixWords(dim), 0xdeadbeef);
-            EXPECT_EQ(findMinimalGraph(z.data(), dim, got.data()), n);
-            EXPECT_EQ(got, expected);
+            checkGraphAndEncodings(zones.closed(dim), dim);
+        }
+}
 
-            // Every encoding reads back to the matrix.
-            for (bool minimal : {false, true})
-                for (bool sixteen : {false, true}) {
-                    std::vector<uint32_t> block;
-                    auto allocate = [](size_t words, void* context) {
-                        auto* b = static_cast<std::vector<uint32_t>*>(context);
-                        b->assign(words, 0);
-                        return b->data();
-                    };
-                    const uint32_t* e = writeEncoded(z.data(), dim, minimal, sixteen, &block, allocate,
-                                                     [](uint32_t*, size_t, void*) {}, 0);
-                    Matrix back(z.size(), 0);
-                    EXPECT_EQ(readEncoded(back.data(), e), dim);
-                    EXPECT_EQ(back, z) << "minimal " << minimal << " sixteen " << sixteen;
-                }
+// Bounds beyond 2^28, and more clocks than a word has bits, take the
+// analysis off its 32-bit vector path; the answers must not change.
+TEST(KernelReference, MinimalGraphsOfLargeBoundsAndManyClocksMatch) {
+    Zones zones;
+    for (uint32_t dim = 3; dim <= 20; ++dim)
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(where(dim, round) + " huge");
+            checkGraphAndEncodings(zones.huge(dim), dim);
+        }
+    for (uint32_t dim = 30; dim <= 36; ++dim)
+        for (int round = 0; round < 8; ++round) {
+            SCOPED_TRACE(where(dim, round));
+            checkGraphAndEncodings(zones.closed(dim), dim);
         }
 }
 
