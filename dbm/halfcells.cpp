@@ -406,6 +406,43 @@ bool convertRun(const raw_t* from, uint32_t count, uint16_t* to) {
     return outside;
 }
 
+#ifdef TEMPEX_HALFCELLS_X86
+/// convertRun sixteen raws a step.
+__attribute__((target("avx2"))) bool convertRunAvx2(const raw_t* from, uint32_t count, uint16_t* to) {
+    const __m256i maxFinite = _mm256_set1_epi32(rawMaxFinite), infinity16 = _mm256_set1_epi32(kInfinity16);
+    const __m256i highest = _mm256_set1_epi32(kInfinity16 - 1), lowest = _mm256_set1_epi32(-kInfinity16);
+    __m256i bad = _mm256_setzero_si256();
+    uint32_t j = 0;
+    for (; j + 16 <= count; j += 16) {
+        __m256i x[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + j + 8 * h));
+            const __m256i infinite = _mm256_cmpgt_epi32(r, maxFinite);
+            bad = _mm256_or_si256(bad, _mm256_andnot_si256(infinite, _mm256_cmpgt_epi32(r, highest)));
+            bad = _mm256_or_si256(bad, _mm256_cmpgt_epi32(lowest, r));
+            x[h] = _mm256_blendv_epi8(r, infinity16, infinite);
+        }
+        // The pack works within 128-bit lanes: the permutation puts the
+        // quarters back in order.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(x[0], x[1]), 0xd8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + j), packed);
+    }
+    const bool outside = !_mm256_testz_si256(bad, bad);
+    return convertRun(from + j, count - j, to + j) || outside;
+}
+#endif
+
+/// The conversion of a whole matrix, on the widest unit there is.
+using ConvertFn = bool (*)(const raw_t*, uint32_t, uint16_t*);
+ConvertFn pickConvert() {
+#ifdef TEMPEX_HALFCELLS_X86
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return &convertRunAvx2;
+#endif
+    return &convertRun;
+}
+const ConvertFn kConvertWhole = pickConvert();
+
 } // namespace
 
 bool writeHalfCells(const raw_t* dbm, uint32_t dim, uint32_t* out) {
@@ -421,7 +458,7 @@ bool writeHalfCells(const raw_t* dbm, uint32_t dim, uint32_t* out) {
         // matrix, then each run moved whole as 32 bytes; what a move writes
         // past its run the next one writes again.
         uint16_t halves[16 * 16 + 16], kept[16 * 15 + 16];
-        if (convertRun(dbm, dim * dim, halves)) return false;
+        if (kConvertWhole(dbm, dim * dim, halves)) return false;
         for (uint32_t i = 0; i + 1 < dim; ++i)
             std::memcpy(kept + size_t(i) * dim, halves + size_t(i) * (dim + 1) + 1, 16 * sizeof(uint16_t));
         std::memcpy(out, kept, n * sizeof(uint16_t));

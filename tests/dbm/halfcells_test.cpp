@@ -213,9 +213,11 @@ TEST(HalfCells, WrittenCellsAreTheStoredCopyAndRefuseBoundsThatDoNotFit) {
         int32_t bound; // of x1 - x2
         bool fits;
     };
-    // Rows of twelve clocks are converted eight cells at a time.
-    const Case cases[] = {{3, 0, true},      {3, 16382, true},  {3, 16383, false}, {3, -16383, true},
-                          {12, 16382, true}, {12, 16383, false}, {12, -16383, true}, {12, -16384, false}};
+    // Small matrices are converted whole, up to sixteen cells at a time;
+    // larger ones run by run between their diagonal cells.
+    const Case cases[] = {{3, 0, true},       {3, 16382, true},   {3, 16383, false},  {3, -16383, true},
+                          {12, 16382, true},  {12, 16383, false}, {12, -16383, true}, {12, -16384, false},
+                          {20, 16382, true},  {20, 16383, false}, {20, -16383, true}, {20, -16384, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "dim " << c.dim << " bound " << c.bound);
         const uint32_t dim = c.dim;
