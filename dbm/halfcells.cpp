@@ -374,6 +374,18 @@ const Kernel kBest = kernelTable().kernels[kernelTable().count - 1];
 
 namespace {
 
+/// The raws from j on, one by one; true when a finite one does not fit.
+__attribute__((always_inline)) inline bool convertTail(const raw_t* from, uint32_t j, uint32_t count, uint16_t* to) {
+    bool outside = false;
+    for (; j < count; ++j) {
+        const raw_t r = from[j];
+        const bool infinite = isInfinite(r);
+        outside = outside || (!infinite && (r >= kInfinity16 || r < -kInfinity16));
+        to[j] = uint16_t(infinite ? kInfinity16 : r);
+    }
+    return outside;
+}
+
 /// Converts count raws to 16-bit cells; true when a finite one does not fit.
 bool convertRun(const raw_t* from, uint32_t count, uint16_t* to) {
     uint32_t j = 0;
@@ -397,13 +409,7 @@ bool convertRun(const raw_t* from, uint32_t count, uint16_t* to) {
     }
     outside = _mm_movemask_epi8(bad) != 0;
 #endif
-    for (; j < count; ++j) {
-        const raw_t r = from[j];
-        const bool infinite = isInfinite(r);
-        outside = outside || (!infinite && (r >= kInfinity16 || r < -kInfinity16));
-        to[j] = uint16_t(infinite ? kInfinity16 : r);
-    }
-    return outside;
+    return convertTail(from, j, count, to) || outside;
 }
 
 #ifdef TEMPEX_HALFCELLS_X86
@@ -427,8 +433,10 @@ __attribute__((target("avx2"))) bool convertRunAvx2(const raw_t* from, uint32_t 
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(x[0], x[1]), 0xd8);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + j), packed);
     }
+    // The rest one by one here: the narrower unit's code would pay for
+    // switching from this one's.
     const bool outside = !_mm256_testz_si256(bad, bad);
-    return convertRun(from + j, count - j, to + j) || outside;
+    return convertTail(from, j, count, to) || outside;
 }
 #endif
 
