@@ -92,7 +92,10 @@ AbstractStateSet::Entry* StorageStateSet::pack(Probe& probe) {
     const bool fresh = clockCount >= 3 && copies != nullptr && freshCopies < freshCopyLimit();
     const bool copy = copies != nullptr && indexParts && (many || fresh);
     if (copy) {
-        storeCopy(e, probe.zone->getMatrix(), probeCells(probe));
+        // A copy that waits to become a minimal graph is the entry's own
+        // block, made without a look-up; one kept for good is shared with
+        // equal zones of other parts, which saves much memory.
+        storeCopy(e, probe.zone->getMatrix(), probeCells(probe), !many);
         if (!many) {
             e->flags |= FRESH_FLAG;
             ++freshCopies;
@@ -200,18 +203,18 @@ uint32_t StorageStateSet::cellsHash(const dbm::raw_t* matrix, const uint32_t* ce
                             : zoneHash(matrix, uint32_t(clockCount));
 }
 
-void StorageStateSet::storeCopy(Entry* entry, const dbm::raw_t* matrix, const uint32_t* cells) {
-    // A copy whose cells fit is the entry's own block: sharing equal copies
-    // would cost a look-up in a large table for every new state.
-    if (cells != nullptr && clockCount >= 3) {
+void StorageStateSet::storeCopy(Entry* entry, const dbm::raw_t* matrix, const uint32_t* cells, bool own) {
+    if (own && cells != nullptr && clockCount >= 3) {
         uint32_t* block = allocator->allocate(ownCopyWords());
         block[0] = dbm::halfCellCopyHeader(uint32_t(clockCount));
         std::copy_n(cells, cellWords(), block + 1);
         entry->parts[3] = reinterpret_cast<uintptr_t>(block);
         entry->flags |= COPY_FLAG | OWN_FLAG;
     } else {
+        const uint32_t hash = cellsHash(matrix, cells);
         entry->parts[3] = reinterpret_cast<uintptr_t>(
-            copies->save(matrix, uint32_t(clockCount), cellsHash(matrix, cells)));
+            cells != nullptr && clockCount >= 3 ? copies->saveHalfCells(cells, uint32_t(clockCount), hash)
+                                                : copies->save(matrix, uint32_t(clockCount), hash));
         entry->flags |= COPY_FLAG;
     }
 }
@@ -221,7 +224,7 @@ void StorageStateSet::makeCopy(Entry* entry) {
     const uint32_t dim = zones->load(scratch.data(), graph);
     assert(dim == uint32_t(clockCount));
     const bool fits = dbm::writeHalfCells(scratch.data(), dim, copyHalves.data());
-    storeCopy(entry, scratch.data(), fits ? copyHalves.data() : nullptr);
+    storeCopy(entry, scratch.data(), fits ? copyHalves.data() : nullptr, false);
     zones->release(graph);
 }
 

@@ -177,10 +177,11 @@ private:
     /// The entry's minimal graph becomes a 16-bit copy.
     void makeCopy(Entry* entry);
     /// Gives the entry a copy of the zone, given also as cells where it fits
-    /// (else null). Copies in copies, and the minimal graphs made from own
-    /// ones, are hashed by their cells where they fit: half the words of the
+    /// (else null): its own block when asked and the cells fit, else one in
+    /// copies. Copies in copies, and the minimal graphs made from own ones,
+    /// are hashed by their cells where they fit: half the words of the
     /// matrix.
-    void storeCopy(Entry* entry, const dbm::raw_t* matrix, const uint32_t* cells);
+    void storeCopy(Entry* entry, const dbm::raw_t* matrix, const uint32_t* cells, bool own);
     /// Gives back the entry's zone.
     void releaseZone(Entry* entry);
     size_t ownCopyWords() const { return 1 + cellWords(); }
