@@ -123,7 +123,9 @@ private:
         /// Takes out the member at a slot; the last one moves there.
         void removeAt(size_t at, bool summed);
         /// Makes the bounds of the group of a slot again.
-        void bound(size_t at) { dbm::writeHalfCellBounds(sums.data(), members.size(), at / dbm::halfCellSumGroup, bounds.data()); }
+        void bound(size_t at) {
+            dbm::writeHalfCellBounds(sums.data(), members.size(), at / dbm::halfCellSumGroup, bounds.data());
+        }
     };
     static uint32_t slotOf(const Entry* entry) { return entry->flags >> SLOT_SHIFT; }
     /// The index of the part of a stored entry, or null: every stored entry
@@ -137,8 +139,8 @@ private:
     /// What the index of the probe's part tells: a stored zone includes the
     /// probe's (INSIDE); none relates to it, or the part has no entry (NONE);
     /// the probe's zone includes the members at coveredSlots, and no other
-    /// relates to it (COVERS, only when wantCovers); the chain must be walked (OPEN),
-    /// as when the part has no index.
+    /// relates to it (COVERS, only when wantCovers); the chain must be
+    /// walked (OPEN), as when the part has no index.
     enum class Scan { INSIDE, NONE, COVERS, OPEN };
     Scan scanIndex(Probe& probe, bool wantCovers);
     /// The index of the part of an entry with a slot.
@@ -198,7 +200,7 @@ private:
     std::vector<uint32_t> coveredSlots; // the slots a scan found covered, rising
     size_t coveredCount = 0;            // and their number
     /// Indices by number. One whose part has no stored entry left waits in
-    /// emptied to serve another part; its number may be listed twice.
+    /// emptied, listed once, to serve another part.
     std::vector<std::unique_ptr<PartIndex>> indices;
     std::vector<uint32_t> emptied;
 };
