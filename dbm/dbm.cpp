@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/SmallBuffer.h"
+#include "dbm/raw4.h"
 
 namespace dbm {
 
@@ -25,18 +26,6 @@ inline raw_t wrapSum(raw_t a, raw_t b) { return raw_t(uint32_t(a) + uint32_t(b) 
 #ifndef NDEBUG
 bool closedNonEmpty(const raw_t* dbm, uint32_t dim) { return dim >= 1 && isClosed(dbm, dim) && !isMarkedEmpty(dbm, dim); }
 #endif
-
-// Four raws in one vector register (GCC's vector extension: SSE2 on x86-64,
-// the portable code elsewhere). Sums are formed unsigned so that they wrap.
-typedef int32_t raw4 __attribute__((vector_size(16)));
-typedef uint32_t word4 __attribute__((vector_size(16)));
-
-inline raw4 load4(const raw_t* p) {
-    raw4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void store4(raw_t* p, raw4 v) { std::memcpy(p, &v, sizeof v); }
 
 // min(r, via + k) lane by lane where k is finite: wrapSum, kept only when
 // it is tighter and the pivot's bound finite.
@@ -92,10 +81,14 @@ inline bool pivotRelaxes(const raw_t* rowk, uint32_t dim, uint32_t k) {
     return (finite[0] | finite[1] | finite[2] | finite[3]) != 0;
 }
 
-// One closure pass through pivot k. With checkDiagonal, stops at the first
-// row whose diagonal became non-positive and returns false.
-template <bool checkDiagonal>
-inline bool pivotPass(raw_t* dbm, uint32_t dim, uint32_t k) {
+// One closure pass through pivot k, each row relaxed by relax. With
+// checkDiagonal, stops at the first row whose diagonal became non-positive
+// and returns false. Inlined into each pass, so that a relaxation of a wider
+// unit is compiled for it.
+using RowRelaxation = void (*)(raw_t* __restrict, const raw_t* __restrict, raw_t, uint32_t);
+
+template <bool checkDiagonal, RowRelaxation relax>
+__attribute__((always_inline)) inline bool pivotPassWith(raw_t* dbm, uint32_t dim, uint32_t k) {
     const raw_t* rowk = row(dbm, dim, k);
     if (!pivotRelaxes(rowk, dim, k)) {
         // Nothing moves; only the diagonals are left to look at.
@@ -108,10 +101,15 @@ inline bool pivotPass(raw_t* dbm, uint32_t dim, uint32_t k) {
         if (i == k) continue;
         raw_t* rowi = row(dbm, dim, i);
         const raw_t ik = rowi[k];
-        if (isFinite(ik)) relaxRow(rowi, rowk, ik, dim);
+        if (isFinite(ik)) relax(rowi, rowk, ik, dim);
         if (checkDiagonal && rowi[i] <= 0) return false;
     }
     return true;
+}
+
+template <bool checkDiagonal>
+inline bool pivotPass(raw_t* dbm, uint32_t dim, uint32_t k) {
+    return pivotPassWith<checkDiagonal, relaxRow>(dbm, dim, k);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -159,21 +157,7 @@ __attribute__((target("avx2"))) inline void relaxRow8(raw_t* __restrict rowi, co
 // pivotPass with rows relaxed by relaxRow8.
 template <bool checkDiagonal>
 __attribute__((target("avx2"))) bool pivotPassAvx2(raw_t* dbm, uint32_t dim, uint32_t k) {
-    const raw_t* rowk = row(dbm, dim, k);
-    if (!pivotRelaxes(rowk, dim, k)) {
-        if (checkDiagonal)
-            for (uint32_t i = 0; i < dim; ++i)
-                if (i != k && cell(dbm, dim, i, i) <= 0) return false;
-        return true;
-    }
-    for (uint32_t i = 0; i < dim; ++i) {
-        if (i == k) continue;
-        raw_t* rowi = row(dbm, dim, i);
-        const raw_t ik = rowi[k];
-        if (isFinite(ik)) relaxRow8(rowi, rowk, ik, dim);
-        if (checkDiagonal && rowi[i] <= 0) return false;
-    }
-    return true;
+    return pivotPassWith<checkDiagonal, relaxRow8>(dbm, dim, k);
 }
 
 bool detectAvx2() {

@@ -7,6 +7,7 @@
 
 #include "base/SmallBuffer.h"
 #include "dbm/dbm.h"
+#include "dbm/raw4.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -458,17 +459,6 @@ relation_t relationImpl(const raw_t* dbm, uint32_t dim, const encoded_t* encoded
 /// Up to this many clocks (leaders), edges are tested through bit masks of
 /// the finite bounds.
 constexpr uint32_t kMaskedLeaders = 32;
-
-// Four raws in one vector register (GCC's vector extension).
-typedef int32_t raw4 __attribute__((vector_size(16)));
-typedef uint32_t word4 __attribute__((vector_size(16)));
-
-inline raw4 load4(const raw_t* p) {
-    raw4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void store4(raw_t* p, raw4 v) { std::memcpy(p, &v, sizeof v); }
 
 /// Bit l set where lane l of the comparison result m is true (-1).
 inline uint32_t laneBits(raw4 m) {
