@@ -199,6 +199,9 @@ public:
     /// noteClockMagnitude of every clock assignment of an update, in called
     /// functions too.
     void noteClockAssignments(const KELM::expression_t& update);
+    /// Per clock number the largest magnitude counted so far: the model's
+    /// constants and those of the queries compiled since.
+    const std::vector<int64_t>& getClockMagnitudes() const { return clockMagnitudes; }
 
     // --- The network ---------------------------------------------------------
 

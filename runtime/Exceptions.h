@@ -52,6 +52,16 @@ public:
     int end;
 };
 
+/// A zone that nothing extrapolates has bounds from which the next exact
+/// step could leave the zone encoding (ClockRange).
+class ClockRangeExceeded : public std::runtime_error {
+public:
+    static constexpr const char* message =
+        "Clock bounds outgrow the zone encoding: a zone that is not extrapolated has bounds that, counted with the "
+        "clocks' constants, sum to 536870912 or more";
+    ClockRangeExceeded() : std::runtime_error(message) {}
+};
+
 /// The range analysis cannot give a range.
 class UndefinedRangeException : public std::logic_error {
 public:

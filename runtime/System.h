@@ -136,6 +136,8 @@ public:
     int64_t getClockMagnitude(uint32_t clock) const {
         return clock < clockMagnitudes_.size() ? clockMagnitudes_[clock] : 0;
     }
+    /// The model's magnitudes per clock number.
+    const std::vector<int64_t>& getClockMagnitudes() const { return clockMagnitudes_; }
 
     /// Number of System objects alive in the process.
     static size_t liveCount();

@@ -1,17 +1,12 @@
 // getInitialState and getTransitions: the initial state, and the
 // transitions, successors and deadlocks of a state the client sends.
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <numeric>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "base/SmallBuffer.h"
-#include "dbm/mingraph.h"
 #include "dbm/zone.h"
+#include "runtime/ClockRange.h"
 #include "runtime/ClockTable.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Location.h"
@@ -68,7 +63,7 @@ bool isDotLine(const std::string& line) { return line == "."; }
 /// one above the finite range. A raw below the finite range, or one whose
 /// paths through the zone would leave it when the zone library closes the
 /// zone, is refused before the library computes them. That protects the
-/// reading only; keepsClockMagnitudes judges the zone read.
+/// reading only; ClockRange judges the zone read.
 bool checkedRaw(const dbm::zone_t& zone, uint32_t i, uint32_t j, int raw)
 {
     if (raw > dbm::rawMaxFinite) {
@@ -103,69 +98,6 @@ bool checkedRaw(const dbm::zone_t& zone, uint32_t i, uint32_t j, int raw)
         }
     }
     return true;
-}
-
-/// Whether the client's (closed, non-empty) zone keeps the invariant that
-/// the compiler keeps for the model's own constants: with each constraint of
-/// the zone's minimal graph counted as a constant that meets its clocks, as
-/// Compiler::noteClockMagnitude counts one, the clocks' largest magnitudes
-/// still sum below 2^29.
-///
-/// That is enough: the zone is the closure of its minimal graph, so it is a
-/// zone of the model with those constraints added as constants, a model the
-/// compiler accepts, and the zone library relies on no more than that for
-/// the zones of a compiled model (dbm::rawSum).
-///
-/// The minimal graph is judged, not the constraints sent, so a state the
-/// server wrote reads back alike in both zone formats. Each class of clocks
-/// at a fixed distance is led by its clock of largest model constant, so
-/// that a bound the class shares (all clocks of an initial state are one
-/// class) is charged where the model's constant already is. Refused are only
-/// zones beyond what the model's constants make, such as those that
-/// simulation, which does not extrapolate, grows by resets in a loop: from
-/// those a model with the same constants could leave the finite range.
-bool keepsClockMagnitudes(const System* system, const dbm::zone_t& zone)
-{
-    const uint32_t dim = zone.getDimension();
-    const dbm::raw_t* m = zone.getMatrix();
-    auto magnitudeOf = [system](uint32_t clock) { return clock == 0 ? 0 : system->getClockMagnitude(clock); };
-
-    // The reference clock first, then the clocks by decreasing magnitude:
-    // the minimal graph leads each class by its first clock.
-    std::vector<uint32_t> order(dim);
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin() + (dim > 0 ? 1 : 0), order.end(),
-                     [&](uint32_t a, uint32_t b) { return magnitudeOf(a) > magnitudeOf(b); });
-    const size_t cells = size_t(dim) * dim;
-    base::SmallBuffer<dbm::raw_t, 256> permuted(cells);
-    for (uint32_t a = 0; a < dim; ++a) {
-        for (uint32_t b = 0; b < dim; ++b) {
-            permuted[size_t(a) * dim + b] = m[size_t(order[a]) * dim + order[b]];
-        }
-    }
-    base::SmallBuffer<uint32_t, 16> bits(dbm::bitMatrixWords(dim));
-    dbm::analyzeMinimalGraph(permuted.data(), dim, bits.data());
-
-    std::vector<int64_t> largest(dim, 0);
-    int64_t sum = 0;
-    for (uint32_t k = 1; k < dim; ++k) {
-        largest[k] = magnitudeOf(k);
-        sum += largest[k];
-    }
-    auto note = [&](uint32_t clock, int64_t magnitude) {
-        if (clock != 0 && magnitude > largest[clock]) {
-            sum += magnitude - largest[clock];
-            largest[clock] = magnitude;
-        }
-    };
-    for (size_t cell = 0; cell < cells; ++cell) {
-        if ((bits[cell >> 5] >> (cell & 31) & 1u) != 0) {
-            const int64_t magnitude = std::llabs(int64_t(dbm::boundValue(permuted[cell])));
-            note(order[cell / dim], magnitude);
-            note(order[cell % dim], magnitude);
-        }
-    }
-    return sum < System::clockMagnitudeLimit;
 }
 
 /// An integer or meta value within its declared range.
@@ -250,7 +182,13 @@ void readState(std::FILE* in, System* system, SymbolicState* state)
     }
     // The zone as a whole, once the state is read: a bound that the zone's
     // other constraints make redundant is never refused for itself.
-    if (!zone.isEmpty() && !keepsClockMagnitudes(system, zone)) {
+    // Counted as the compiler counts the model's constants, the zone is one
+    // of a model the compiler accepts, so a step from it stays within the
+    // encoding. The minimal graph is judged, not the constraints sent, so a
+    // state the server wrote reads back alike in both zone formats. Refused
+    // are only zones beyond what the model's constants make, such as those
+    // that simulation, which does not extrapolate, grows by resets in a loop.
+    if (!ClockRange(system->getClockMagnitudes()).admits(zone)) {
         throw ProtocolError(badConstraint);
     }
 }

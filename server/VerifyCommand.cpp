@@ -56,7 +56,9 @@ char verdictLetter(int status)
 }
 
 /// The states of a trace are written with the minimal constraint set,
-/// whatever the client's zone format.
+/// whatever the client's zone format. A trace whose replay reaches bounds
+/// outside the clock range is written up to the last state before them,
+/// then answered by the error.
 void printTrace(std::ostream& out, ModelChecker& checker, AbstractJob& job, const Ref<Trace>& prefix,
                 const Ref<Trace>& continuation)
 {
@@ -70,16 +72,24 @@ void printTrace(std::ostream& out, ModelChecker& checker, AbstractJob& job, cons
         if (job.getPropertyKind() != 4) {
             expression = checker.makeExpression(&job);
         }
-        Ref<Path> path = checker.buildTrace(initial, trace, expression);
+        bool cut = false;
+        Ref<Path> path = checker.buildTrace(initial, trace, expression, &cut);
         out << trace->length() << ' ' << (continuation ? continuation->length() : 0) << '\n';
-        if (!path) {
+        if (!path && !cut) {
             throw ProtocolError("$Cannot_generate_trace");
         }
-        Path* element = Path::first(path.get());
-        element->state->writeProtocol(out, true);
-        for (element = element->next; element != nullptr; element = element->next) {
-            printEdges(out, element->edges);
+        if (path) {
+            Path* element = Path::first(path.get());
             element->state->writeProtocol(out, true);
+            for (element = element->next; element != nullptr; element = element->next) {
+                printEdges(out, element->edges);
+                element->state->writeProtocol(out, true);
+            }
+        }
+        // The replay met a zone it cannot step from exactly: the states
+        // written are exact, the rest of the trace is not written.
+        if (cut) {
+            throw ProtocolError("%s", ClockRangeExceeded::message);
         }
         out << ".\n";
     } catch (...) {

@@ -1,10 +1,12 @@
 #include "verifier/ConvexDelayFilter.h"
 
+#include "runtime/ClockRange.h"
 #include "runtime/SymbolicState.h"
 #include "verifier/keys.h"
 
 void ConvexDelayFilter::setProperty(const char* key, void* value) {
     if (key == verifier::EXPRESSION) formula = static_cast<Expression*>(value);
+    if (key == verifier::CLOCK_RANGE) range = static_cast<const ClockRange*>(value);
 }
 
 bool ConvexDelayFilter::tryPut(SuccessorPair* pair) {
@@ -24,6 +26,7 @@ bool ConvexDelayFilter::tryPut(SuccessorPair* pair) {
             SymbolicState::recycle(state);
             return false;
         }
+        if (range != nullptr) range->require(state->zone);
     } catch (...) {
         SymbolicState::recycle(state);
         throw;

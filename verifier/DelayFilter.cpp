@@ -1,6 +1,13 @@
 #include "verifier/DelayFilter.h"
 
+#include "runtime/ClockRange.h"
 #include "runtime/SymbolicState.h"
+#include "verifier/keys.h"
+
+void DelayFilter::setProperty(const char *key, void *value) {
+    if (key == verifier::CLOCK_RANGE)
+        range = static_cast<const ClockRange *>(value);
+}
 
 bool DelayFilter::tryPut(SuccessorPair *pair) {
     SymbolicState *state = pair->first;
@@ -11,6 +18,8 @@ bool DelayFilter::tryPut(SuccessorPair *pair) {
             SymbolicState::recycle(state);
             return false;
         }
+        if (range != nullptr)
+            range->require(state->zone);
     } catch (...) {
         SymbolicState::recycle(state);
         throw;

@@ -251,6 +251,11 @@ void ModelChecker::setPipelineProperties(pipeline::Connectable* element) {
     element->setProperty(verifier::SPACEOPT, &options.reduction);
     element->setProperty(verifier::SCALARSET_INFO, compiler.get() != nullptr ? compiler->getScalarsetInfo() : nullptr);
     element->setProperty(verifier::EXTRAPOLATE_LU, &extrapolateLU);
+    // Without extrapolation, and for the hidden clock of the fastest trace,
+    // which no extrapolation bounds, a loop can grow a zone's bounds past
+    // the encoding; the extrapolating searches keep their zones in range.
+    const bool unbounded = extrapolation == 1 || tauClockIndex != -1;
+    element->setProperty(verifier::CLOCK_RANGE, unbounded ? &clockRange : nullptr);
     if (options.order == 3)
         element->setProperty(verifier::PRIORITYFUNCTION, reinterpret_cast<void*>(pruningCost));
 }

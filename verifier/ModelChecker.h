@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "base/Object.h"
+#include "runtime/ClockRange.h"
 #include "verifier/ExtrapolationInfo.h"
 #include "verifier/FilterConfiguration.h"
 #include "verifier/LivenessReport.h"
@@ -81,9 +82,11 @@ public:
     SearchResult searchLiveness(const Ref<Expression>& expression);
     SearchResult searchLeadsTo(const Ref<Expression>& expression);
     /// The trace replayed from the initial state over the configuration;
-    /// null when it cannot be rebuilt.
+    /// null when it cannot be rebuilt. With cut given, a replay that reaches
+    /// a zone outside the clock range of the latest check stops there: *cut
+    /// is set and the result is the chain of the exact states before it.
     Ref<Path> buildTrace(const SymbolicState* initial, const Ref<Trace>& trace,
-                         const Ref<Expression>& expression);
+                         const Ref<Expression>& expression, bool* cut = nullptr);
 
     /// Drops everything a compilation built: the pipeline with its list,
     /// the compiler, the system, the process-wide tables.
@@ -133,6 +136,10 @@ private:
     ServerOptions options;
     Ref<TraceStore> traceStore;
     int extrapolation = 0;
+    // The zones an exact step may start from under the model's and the
+    // query's constants; the delay filters check it where nothing
+    // extrapolates every clock.
+    ClockRange clockRange;
     // The list of the pipeline drops passed layers: no reuse.
     bool sweepLine = false;
     // No search threw since the pipeline was assembled.

@@ -114,6 +114,7 @@ void ModelChecker::check(const ExtrapolationInfo& queryInfo, AbstractJob* job) {
                                 !(system.get() != nullptr && system->hasChannelPriorities());
         prepare(ExtrapolationInfo(queryInfo), lowerUpper);
         Ref<Expression> expression = makeExpression(job);
+        clockRange = ClockRange(compiler->getClockMagnitudes());
 
         // Judged on the extrapolation option, not on the extrapolation that
         // the preparation chose: the automatic choice is never at risk.
@@ -144,6 +145,11 @@ void ModelChecker::check(const ExtrapolationInfo& queryInfo, AbstractJob* job) {
     } catch (const CompileError& e) {
         model->addError(e.start, e.end, e.what());
         job->setStatus(AbstractJob::ERROR);
+    } catch (const ClockRangeExceeded& e) {
+        // No verdict: the search would have gone on from bounds that the
+        // zone arithmetic cannot hold.
+        job->setStatus(AbstractJob::ERROR);
+        job->fail(e.what());
     } catch (...) {
         job->setStatus(AbstractJob::ERROR);
         throw;
@@ -208,6 +214,6 @@ SearchResult ModelChecker::searchLoops(pipeline::CompoundFilter<SymbolicState, L
 }
 
 Ref<Path> ModelChecker::buildTrace(const SymbolicState* initial, const Ref<Trace>& trace,
-                                   const Ref<Expression>& expression) {
-    return buildTracePath(&configuration, initial, trace, expression);
+                                   const Ref<Expression>& expression, bool* cut) {
+    return buildTracePath(&configuration, initial, trace, expression, cut != nullptr ? &clockRange : nullptr, cut);
 }

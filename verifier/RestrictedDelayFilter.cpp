@@ -1,9 +1,11 @@
 #include "verifier/RestrictedDelayFilter.h"
 
+#include "runtime/ClockRange.h"
 #include "runtime/SymbolicState.h"
 #include "verifier/keys.h"
 
 void RestrictedDelayFilter::setProperty(const char* key, void* value) {
+    if (key == verifier::CLOCK_RANGE) range = static_cast<const ClockRange*>(value);
     if (key != verifier::EXPRESSION) return;
     formula = static_cast<Expression*>(value);
     negation = formula ? formula->negate() : Ref<Expression>();
@@ -40,6 +42,7 @@ bool RestrictedDelayFilter::tryPut(SuccessorPair* pair) {
             SymbolicState::recycle(state);
             return false;
         }
+        if (range != nullptr) range->require(state->zone);
     } catch (...) {
         SymbolicState::recycle(state);
         throw;

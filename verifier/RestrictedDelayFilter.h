@@ -6,6 +6,8 @@
 #include "verifier/SuccessorPair.h"
 #include "verifier/pipeline.h"
 
+class ClockRange;
+
 /// Lets time pass from a state of a liveness search only as far as the
 /// formula keeps holding, for any formula: per zone of the delayed state it
 /// keeps the points where the formula holds and that no delay from a point
@@ -14,9 +16,11 @@
 class RestrictedDelayFilter : public pipeline::AbstractFilter<SuccessorPair, SuccessorPair> {
 public:
     /// EXPRESSION: the formula (counted) and, made at once, its negation;
-    /// other keys are ignored.
+    /// CLOCK_RANGE: the range its states must keep (null for none); other
+    /// keys are ignored.
     void setProperty(const char* key, void* value) override;
-    /// False when the state was dropped, else the downstream's answer.
+    /// False when the state was dropped, else the downstream's answer;
+    /// ClockRangeExceeded (the state recycled) for a zone outside the range.
     bool tryPut(SuccessorPair* pair) override;
 
 private:
@@ -24,6 +28,7 @@ private:
     bool restrict(SymbolicState* state);
 
     Ref<Expression> formula;
+    const ClockRange* range = nullptr;
     Ref<Expression> negation;
 };
 

@@ -1,5 +1,6 @@
 #include "verifier/TraceReconstruction.h"
 
+#include "runtime/ClockRange.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Expression.h"
 #include "runtime/SymbolicState.h"
@@ -56,8 +57,8 @@ bool append::operator()(SuccessorPair* pair) const {
     return true;
 }
 
-void reconstructTrace(FilterConfiguration* configuration, const SymbolicState* initial,
-                      const Ref<Trace>& trace, std::list<Ref<Path>>& candidates) {
+bool reconstructTrace(FilterConfiguration* configuration, const SymbolicState* initial,
+                      const Ref<Trace>& trace, std::list<Ref<Path>>& candidates, const ClockRange* range) {
     pipeline::ConnectableCollection parts;
     PairSink* sink = new pipeline::FunctionToSinkAdapter<append, SuccessorPair>(append(candidates));
     parts.add(sink);
@@ -79,11 +80,30 @@ void reconstructTrace(FilterConfiguration* configuration, const SymbolicState* i
     }
     Running running(parts);
 
+    // Keeps the state that a step outside the range was taken from, and
+    // what lies before it, as the replay's end.
+    auto stopsOutsideRange = [&]() {
+        if (range == nullptr)
+            return false;
+        for (const Ref<Path>& candidate : candidates) {
+            if (!range->admits(candidate->state->zone)) {
+                Ref<Path> exact = candidate->parent;
+                candidates.clear();
+                if (exact.get() != nullptr)
+                    candidates.push_back(exact);
+                return true;
+            }
+        }
+        return false;
+    };
+
     // The delayed initial state, its parent the null path at the front.
     candidates.push_back(Ref<Path>());
     SuccessorPair start(initial->clone(), ConstEdgeArray::empty());
     delayed->tryPut(&start);
     candidates.pop_front();
+    if (stopsOutsideRange())
+        return false;
 
     for (trace->rewind(); !trace->atEnd(); trace->next()) {
         // Every candidate before the marker is replaced by its successors.
@@ -99,16 +119,22 @@ void reconstructTrace(FilterConfiguration* configuration, const SymbolicState* i
             std::cout << std::endl;
             throw Bug("Cannot generate the trace");
         }
+        if (stopsOutsideRange())
+            return false;
     }
+    return true;
 }
 
 Ref<Path> buildTracePath(FilterConfiguration* configuration, const SymbolicState* initial,
-                         const Ref<Trace>& trace, const Ref<Expression>& expression) {
+                         const Ref<Trace>& trace, const Ref<Expression>& expression, const ClockRange* range,
+                         bool* cut) {
     std::list<Ref<Path>> candidates;
-    reconstructTrace(configuration, initial, trace, candidates);
+    const bool whole = reconstructTrace(configuration, initial, trace, candidates, range);
+    if (cut != nullptr)
+        *cut = !whole;
     if (candidates.empty())
         return Ref<Path>();
-    if (expression.get() == nullptr)
+    if (!whole || expression.get() == nullptr)
         return candidates.front();
     for (const Ref<Path>& candidate : candidates) {
         SymbolicState* copy = candidate->state->clone();

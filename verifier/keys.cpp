@@ -6,6 +6,7 @@ const char SYSTEM[] = "verifier:SYSTEM";
 const char EXPRESSION[] = "verifier:EXPRESSION";
 const char EXPRESSION_INFO[] = "verifier:EXPRESSION_INFO";
 const char EXTRAPOLATE_LU[] = "verifier:EXTRAPOLATE_LU";
+const char CLOCK_RANGE[] = "verifier:CLOCK_RANGE";
 const char JOB[] = "verifier:JOB";
 const char STOP[] = "verifier:STOP";
 const char STATISTICS[] = "verifier:STATISTICS";

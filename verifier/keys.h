@@ -12,6 +12,7 @@ extern const char SYSTEM[];            // System*: the compiled runtime system
 extern const char EXPRESSION[];        // Expression*: the property's state formula
 extern const char EXPRESSION_INFO[];   // ExtrapolationInfo*: extrapolation bounds, copied
 extern const char EXTRAPOLATE_LU[];    // bool*: separate lower and upper bounds
+extern const char CLOCK_RANGE[];       // const ClockRange*: zones the delay must admit, null for any
 extern const char JOB[];               // AbstractJob*: receiver of progress reports
 extern const char STOP[];              // pointer to a true bool, not read: end the search
 extern const char STATISTICS[];        // StatisticsCollector*: register providers
