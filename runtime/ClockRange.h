@@ -30,10 +30,13 @@ public:
     /// none.
     explicit ClockRange(std::vector<int64_t> magnitudes);
 
-    /// Whether a step from the closed, non-empty zone stays in the encoding.
-    /// Allocation-free unless the quick bound fails and the dimension is
-    /// large.
+    /// Whether a step from the closed zone stays in the encoding. A quick
+    /// bound (each clock charged with the largest bound of its row and
+    /// column), allocation-free up to 128 clocks, decides most zones; the
+    /// others are counted exactly.
     bool admits(const dbm::zone_t& zone) const;
+    /// The count over the minimal graph of the closed, non-empty zone.
+    bool admitsExactly(const dbm::zone_t& zone) const;
     /// Every zone of the federation is admitted.
     bool admits(const dbm::fed_t& zones) const;
     /// ClockRangeExceeded unless every zone is admitted.
@@ -43,9 +46,6 @@ private:
     int64_t magnitudeOf(uint32_t clock) const {
         return clock != 0 && clock < magnitudes.size() ? magnitudes[clock] : 0;
     }
-    /// The count over the minimal graph.
-    bool admitsExactly(const dbm::zone_t& zone) const;
-
     std::vector<int64_t> magnitudes;
 };
 

@@ -15,6 +15,7 @@
 
 #include "base/Object.h"
 #include "dbm/fed.h"
+#include "runtime/ClockRange.h"
 #include "runtime/ConstEdgeArray.h"
 #include "runtime/Location.h"
 #include "runtime/ModelVisitor.h"
@@ -31,7 +32,7 @@ public:
     static constexpr unsigned maxLocations = 16777216;
     /// The compiler refuses a model once the largest constants that meet
     /// each clock sum to this (Compiler::noteClockMagnitude).
-    static constexpr int64_t clockMagnitudeLimit = int64_t(1) << 29;
+    static constexpr int64_t clockMagnitudeLimit = ClockRange::limit;
 
     /// Reserves the location table; RuntimeError "Cannot handle systems with
     /// more than 16777216 locations" (before reserving) above the limit.

@@ -273,4 +273,45 @@ TEST(GrownStates, PastTheLimitAreRefusedAndTheServerGoesOn)
     EXPECT_EQ(reader.rest().rfind("ok\nTEMPEX", 0), 0u);
 }
 
+// Simulation does not extrapolate either. Along the loop that resets x under
+// x <= 20000000, the k-th successor has 2k <= y - x <= 20000000k, which the
+// rule counts for both clocks: each state it admits steps to the exact
+// successor, and the fourteenth successor (560000000 in all) is the first it
+// refuses, far below the bounds where the zone arithmetic would wrap.
+TEST(GrownStates, AlongALoopEveryAdmittedStepIsExactUntilTheRuleRefuses)
+{
+    const std::string model = load(oneEdgeModel("x, y", "x &lt;= 20000000", "x = 0", true));
+    TextState state;
+    {
+        ServerRun run = runChecked(model + "getInitialState\n");
+        ReplyReader reader(run.output);
+        reader.loaded();
+        state = reader.initialState();
+    }
+    for (int64_t k = 1;; ++k) {
+        SCOPED_TRACE("step " + std::to_string(k));
+        ServerRun run = runChecked(model + state.request());
+        ReplyReader reader(run.output);
+        reader.loaded();
+        TransitionsReply reply = reader.transitions();
+        if (k == 15) {
+            EXPECT_TRUE(reply.error);
+            EXPECT_EQ(reply.message, "Bad constraint");
+            break;
+        }
+        ASSERT_FALSE(reply.error) << reply.message;
+        ASSERT_FALSE(reply.records.empty());
+        ASSERT_EQ(reply.records[0].kind, 0);
+        state = reply.records[0].successor;
+        int64_t upper = 0, lower = 0;
+        for (const TextConstraint& c : state.constraints) {
+            if (c.i == 2 && c.j == 1) upper = c.raw();
+            if (c.i == 1 && c.j == 2) lower = c.raw();
+        }
+        EXPECT_EQ(upper, bound(2, 1, 20000000 * k).raw());
+        EXPECT_EQ(lower, bound(1, 2, -2 * k).raw());
+        ASSERT_LT(k, 15);
+    }
+}
+
 } // namespace

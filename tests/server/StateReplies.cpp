@@ -142,13 +142,17 @@ TransitionsReply ReplyReader::transitions()
     return reply;
 }
 
-char ReplyReader::verdict(std::vector<TextState>& trace)
+char ReplyReader::verdict(std::vector<TextState>& trace, std::string* error)
 {
     trace.clear();
+    auto errorReply = [&]() {
+        std::string message = line();
+        if (line() != ".") fail("an error without its dot line");
+        if (error != nullptr) *error = message;
+    };
     std::string head = line();
     if (head == "error") {
-        line();
-        if (line() != ".") fail("an error without its dot line");
+        errorReply();
         return '!';
     }
     if (head != "ok") fail("no verdict");
@@ -164,7 +168,11 @@ char ReplyReader::verdict(std::vector<TextState>& trace)
     }
     trace.push_back(state());
     for (int64_t k = 0; k < transitions; ++k) {
-        line(); // the count
+        if (line() == "error") { // else the count
+            if (error == nullptr) fail("a trace cut by an error");
+            errorReply();
+            return letter[0];
+        }
         while (line() != ".") {
         }
         trace.push_back(state());

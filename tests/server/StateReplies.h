@@ -67,8 +67,10 @@ public:
     TextState initialState();
     TransitionsReply transitions();
     /// A modelCheck reply: the verdict letter ('!' for an error reply), and
-    /// the states of the trace (none without one).
-    char verdict(std::vector<TextState>& trace);
+    /// the states of the trace (none without one). With error given, it
+    /// takes the message of an error reply, or of the error that ends a
+    /// trace in place of its rest (the states before it are in trace).
+    char verdict(std::vector<TextState>& trace, std::string* error = nullptr);
     bool atEnd() const { return at >= output.size(); }
     /// The output not read yet.
     std::string rest() const { return output.substr(at); }
