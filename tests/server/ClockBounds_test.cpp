@@ -241,6 +241,15 @@ auto walkName = [](const ::testing::TestParamInfo<Walk>& info) { return std::str
 INSTANTIATE_TEST_SUITE_P(Models, ServerWrittenStates, ::testing::ValuesIn(walks()), walkName);
 INSTANTIATE_TEST_SUITE_P(Models, ServerWrittenTraces, ::testing::ValuesIn(walksWithTraces()), walkName);
 
+/// The initial state that the server writes for the loaded model.
+TextState initialStateOf(const std::string& loadedModel)
+{
+    ServerRun run = runChecked(loadedModel + "getInitialState\n");
+    ReplyReader reader(run.output);
+    reader.loaded();
+    return reader.initialState();
+}
+
 // Without extrapolation, a loop that resets x under x <= 500000000 grows
 // y - x by up to 500000000 a step: the successor's zone counts 500000000 for
 // y besides x's constant, and the step from it would add the invariant's
@@ -251,11 +260,7 @@ TEST(GrownStates, PastTheLimitAreRefusedAndTheServerGoesOn)
     const std::string model = load(oneEdgeModel("x, y", "x &lt;= 500000000", "x = 0", true));
     TextState successor;
     {
-        ServerRun run = runChecked(model + "getInitialState\n");
-        ReplyReader reader(run.output);
-        reader.loaded();
-        TextState initial = reader.initialState();
-        ServerRun step = runChecked(model + initial.request());
+        ServerRun step = runChecked(model + initialStateOf(model).request());
         ReplyReader stepReader(step.output);
         stepReader.loaded();
         TransitionsReply reply = stepReader.transitions();
@@ -281,13 +286,7 @@ TEST(GrownStates, PastTheLimitAreRefusedAndTheServerGoesOn)
 TEST(GrownStates, AlongALoopEveryAdmittedStepIsExactUntilTheRuleRefuses)
 {
     const std::string model = load(oneEdgeModel("x, y", "x &lt;= 20000000", "x = 0", true));
-    TextState state;
-    {
-        ServerRun run = runChecked(model + "getInitialState\n");
-        ReplyReader reader(run.output);
-        reader.loaded();
-        state = reader.initialState();
-    }
+    TextState state = initialStateOf(model);
     for (int64_t k = 1;; ++k) {
         SCOPED_TRACE("step " + std::to_string(k));
         ServerRun run = runChecked(model + state.request());
