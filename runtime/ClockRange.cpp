@@ -44,16 +44,17 @@ bool ClockRange::admits(const dbm::zone_t& zone) const
     return sum < limit || admitsExactly(zone);
 }
 
-/// Each class of clocks at a fixed distance is led by its clock of largest
-/// constant, so that a bound the class shares (all clocks of an initial
-/// state are one class) is charged where that constant already is.
+/// The clocks are ordered by decreasing constant before the minimal graph is
+/// found, so that a bound a class of clocks at a fixed distance shares (all
+/// clocks of an initial state are one class) tends to meet the clock whose
+/// constant already counts. The graph may still leave a class from another
+/// member than it enters by; both members are then charged.
 bool ClockRange::admitsExactly(const dbm::zone_t& zone) const
 {
     const uint32_t dim = zone.getDimension();
     const dbm::raw_t* m = zone.getMatrix();
 
-    // The reference clock first, then the clocks by decreasing constant: the
-    // minimal graph leads each class by its first clock.
+    // The reference clock first, then the clocks by decreasing constant.
     std::vector<uint32_t> order(dim);
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin() + (dim > 0 ? 1 : 0), order.end(),
